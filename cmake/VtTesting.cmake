@@ -1,0 +1,42 @@
+# vt_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS unit|gui|integration]
+#             [TIMEOUT <seconds>] [QT_APP] [NO_SUPPORT])
+#
+# Builds one GoogleTest program and registers it with CTest in one line. QT_APP gives the
+# program a main() that creates a QApplication first (for widgets, painting, events);
+# otherwise GoogleTest's own main() is used. NO_SUPPORT leaves out the Qt-based test
+# support (for programs that must not link Qt). Each test runs with
+# QT_QPA_PLATFORM=offscreen and its own application folder (EQUORIX_HOME); VT_TEST_DATA
+# points at tests/data and VT_SHARED_DATA at the shared recordings beside the repository.
+find_package(GTest REQUIRED)
+
+set(VT_TEST_DATA_DIR "${CMAKE_SOURCE_DIR}/tests/data")
+get_filename_component(VT_SHARED_DATA_DIR "${CMAKE_SOURCE_DIR}/../shared/data" ABSOLUTE)
+
+function(vt_add_test name)
+    cmake_parse_arguments(ARG "QT_APP;NO_SUPPORT" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    if(NOT ARG_LABELS)
+        set(ARG_LABELS unit)
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+    if(NOT ARG_NO_SUPPORT)
+        target_link_libraries(${name} PRIVATE vt_testsupport)
+    endif()
+    if(ARG_QT_APP)
+        target_link_libraries(${name} PRIVATE vt_qtmain)
+    else()
+        target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    endif()
+    target_compile_definitions(${name} PRIVATE
+        VT_TEST_DATA="${VT_TEST_DATA_DIR}" VT_SHARED_DATA="${VT_SHARED_DATA_DIR}"
+        VT_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+    vt_set_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false;EQUORIX_HOME=${CMAKE_BINARY_DIR}/testhome/${name}")
+    file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/testhome/${name}")
+endfunction()

@@ -1,0 +1,77 @@
+#include "LibraryState.h"
+
+#include "AppFolder.h"
+
+#include <QDir>
+
+namespace vt {
+
+namespace {
+
+// Created when the library is loaded (static initialisation of this translation unit) and
+// destroyed when it is unloaded.
+struct StateHolder
+{
+    StateHolder() : state(std::make_unique<LibraryState>()) {}
+    ~StateHolder()
+    {
+        // A host that never called VTExit still gets its objects released in order.
+        state->initScope.reset();
+        state->log.write(QStringLiteral("04- finalization - Main"));
+    }
+    std::unique_ptr<LibraryState> state;
+};
+
+StateHolder &holder()
+{
+    static StateHolder instance;
+    return instance;
+}
+
+// Forces creation at load time, not at the first export.
+[[maybe_unused]] const bool g_createdAtLoad = (holder(), true);
+
+} // namespace
+
+InitOptions InitOptions::fromBits(int32_t bits)
+{
+    InitOptions o;
+    o.paramDynDialog = (bits & 0x0001) != 0;
+    o.paramPosDialog = (bits & 0x0002) != 0;
+    o.posturography = (bits & 0x0004) != 0;
+    o.forcePlateInPodo = (bits & 0x0400) != 0;
+    return o;
+}
+
+InitScope::InitScope() = default;
+InitScope::~InitScope() = default;
+
+LibraryState::LibraryState()
+{
+    // Load order: colour scale, flags, folders and log, display defaults, then the plate
+    // and acquisition objects.
+    programDir = platform::applicationFolder();
+    log.open(QDir(programDir).filePath(QStringLiteral("_veltra.log")),
+             QStringLiteral("Veltra V6.4"));
+}
+
+LibraryState::~LibraryState() = default;
+
+void LibraryState::relocate(const QString &folder)
+{
+    programDir = QDir(folder).absolutePath();
+    log.open(QDir(programDir).filePath(QStringLiteral("_veltra.log")),
+             QStringLiteral("Veltra V6.4"));
+}
+
+QString LibraryState::appFile(const QString &name) const
+{
+    return platform::findFileNoCase(programDir, name);
+}
+
+LibraryState &state()
+{
+    return *holder().state;
+}
+
+} // namespace vt

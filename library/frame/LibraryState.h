@@ -1,0 +1,107 @@
+// The library-wide state: one owner object per process, created when the library is
+// loaded and destroyed when it is unloaded.
+//
+// Ownership:
+//   LibraryState (load .. unload)
+//     ├─ Log                          (load .. unload)
+//     ├─ objects created at load      (plates, acquisition object: load .. unload)
+//     └─ InitScope                    (VTInit .. VTExit)
+//          └─ objects created by VTInit (data module, tables, dialogs, workers)
+// Everything here is touched from the host's GUI thread only, except the atomics, which
+// the acquisition workers read and write too.
+#pragma once
+
+#include "Log.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class QTranslator;
+
+namespace vt {
+
+// Option bits of VTInit, decoded.
+struct InitOptions
+{
+    bool paramDynDialog = false;  // bit 0: dynamic-parameters dialog
+    bool paramPosDialog = false;  // bit 1: positional-parameters dialog
+    bool posturography = false;   // bit 2: posturography mode
+    bool forcePlateInPodo = false; // bit 10: force plate although not in posturography mode
+
+    static InitOptions fromBits(int32_t bits);
+    bool opensForcePlate() const { return posturography || forcePlateInPodo; }
+};
+
+// Comparison-slot constants: first slot index, slot step and slot count as set by VTInit.
+struct SlotConstants
+{
+    uint8_t first = 0;
+    uint8_t step = 0;
+    uint8_t count = 0;
+};
+
+inline constexpr SlotConstants kPosturoSlots{0, 1, 8};
+inline constexpr SlotConstants kCoupledSlots{6, 4, 4};
+
+// Objects created by VTInit and released by VTExit. Destroying the scope releases them in
+// the order VTExit documents (members are destroyed in reverse order of declaration).
+struct InitScope
+{
+    InitScope();
+    ~InitScope();
+    InitScope(const InitScope &) = delete;
+    InitScope &operator=(const InitScope &) = delete;
+};
+
+class LibraryState
+{
+public:
+    LibraryState();
+    ~LibraryState();
+    LibraryState(const LibraryState &) = delete;
+    LibraryState &operator=(const LibraryState &) = delete;
+
+    // Application folder (folder of VELTRA.INI, the logs, DATA/), without trailing separator.
+    QString programDir;
+    Log log;
+
+    // Host window receiving notifications; drawing window for acquisition previews.
+    QPointer<QWidget> hostWindow;
+    QPointer<QWidget> drawingWindow;
+
+    std::atomic<bool> notInitialised{true};
+    // False while an acquisition runs; VTExit refuses then.
+    std::atomic<bool> acquisitionIdle{true};
+    // Set by a system suspend: the next pressure-plate acquisition reopens a USB plate.
+    std::atomic<bool> powerSuspend{false};
+
+    InitOptions options;
+    SlotConstants slots;
+    QString databaseName;
+    // Folder behind the database name (set by the database version check).
+    QString dataPath;
+
+    // Language slot of the library's texts (1 English ... 10 Danish; 3 is French, the
+    // language the texts are written in).
+    int languageSlot = 3;
+    std::array<QTranslator *, 2> translators{}; // owned by the Qt application object
+
+    std::unique_ptr<InitScope> initScope;
+
+    // Moves the application folder to folder and starts a new log there, as a fresh load
+    // would (used by tests, which give each case its own folder).
+    void relocate(const QString &folder);
+
+    // Full path of a file in the application folder, matched without regard to case.
+    QString appFile(const QString &name) const;
+};
+
+// The state of this process. Exists from library load to unload.
+LibraryState &state();
+
+} // namespace vt

@@ -1,0 +1,152 @@
+// Library lifecycle exports: VTInit, VTExit, VTGetVersion, VTTranslate.
+#include "Lifecycle.h"
+
+#include "Guard.h"
+#include "Language.h"
+#include "LibraryState.h"
+#include "MessageHelper.h"
+#include "OutputText.h"
+#include "QtHost.h"
+#include "veltra.h"
+
+#include <QLocale>
+#include <stdexcept>
+
+namespace vt {
+
+namespace {
+
+std::function<void(InitStep)> &initStepProbe()
+{
+    static std::function<void(InitStep)> probe;
+    return probe;
+}
+
+void enter(InitStep step)
+{
+    if (initStepProbe())
+        initStepProbe()(step);
+}
+
+constexpr int32_t kReady = 1;
+constexpr int32_t kAlreadyInitialised = -2;
+constexpr int32_t kInitException = -3;
+constexpr int32_t kExitRefused = -1;
+
+int32_t exitLibrary()
+{
+    auto &st = state();
+    logLine(QStringLiteral("VTExit - start function"));
+    if (!st.acquisitionIdle.load())
+        return kExitRefused;
+    st.notInitialised = true;
+    // Releases, in order: progress dialog, message box, parameter dialogs, measurement
+    // window, workers, tables, data module.
+    st.initScope.reset();
+    logLine(QStringLiteral("VTExit - end function"));
+    return kReady;
+}
+
+int32_t initLibrary(VTWindow host, const char *database, int32_t options)
+{
+    auto &st = state();
+    if (!st.notInitialised.load())
+        return kAlreadyInitialised;
+
+    int32_t result = 0;
+    try {
+        ensureGuiApplication();
+
+        enter(InitStep::ProcessorDetection);
+        enter(InitStep::ToolTips);
+
+        enter(InitStep::CreateMain);
+        logLine(QStringLiteral("Create Main"));
+        st.initScope = std::make_unique<InitScope>();
+        st.databaseName = QString::fromUtf8(database != nullptr ? database : "");
+
+        enter(InitStep::OpenTables);
+        enter(InitStep::ReadConfiguration);
+        enter(InitStep::UnitLabels);
+
+        enter(InitStep::StoreOptions);
+        st.options = InitOptions::fromBits(options);
+
+        enter(InitStep::ParameterDialogs);
+
+        enter(InitStep::Workers);
+        st.slots = st.options.posturography ? kPosturoSlots : kCoupledSlots;
+
+        enter(InitStep::PosturoTable);
+        enter(InitStep::ForcePlate);
+        enter(InitStep::StepTable);
+        enter(InitStep::Dialogs);
+
+        enter(InitStep::Finish);
+        st.notInitialised = false;
+        st.hostWindow = static_cast<QWidget *>(host);
+        if (result == 0)
+            result = kReady;
+        logLine(QStringLiteral("VTInit --- end"));
+        return result;
+    } catch (const std::exception &e) {
+        logLine(QStringLiteral("Exception : ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+    }
+    logLine(QStringLiteral("Error code -3"));
+    exitLibrary();
+    return kInitException;
+}
+
+} // namespace
+
+void setInitStepProbe(std::function<void(InitStep)> probe)
+{
+    initStepProbe() = std::move(probe);
+}
+
+void logExportFailure(const char *exportName, const char *what) noexcept
+{
+    try {
+        logLine(QStringLiteral("Exception in %1 : %2")
+                    .arg(QString::fromUtf8(exportName), QString::fromUtf8(what)));
+    } catch (...) {
+        // Nothing may leave an export, not even a failure to log.
+    }
+}
+
+} // namespace vt
+
+VT_API int32_t VTInit(void * /*instance*/, VTWindow host, const char *database, int32_t options)
+{
+    return vt::guarded("VTInit", int32_t{-3},
+                       [&] { return vt::initLibrary(host, database, options); });
+}
+
+VT_API int32_t VTExit(void)
+{
+    return vt::guarded("VTExit", int32_t{-3}, [] { return vt::exitLibrary(); });
+}
+
+VT_API int32_t VTGetVersion(char *buf, int32_t size)
+{
+    return vt::guarded("VTGetVersion", int32_t{-1}, [&] {
+        const QString version = QLocale::system().toString(6.4, 'f', 2);
+        return vt::writeOutputText(version, buf, size);
+    });
+}
+
+VT_API uint8_t VTTranslate(int32_t languageId)
+{
+    return vt::guarded("VTTranslate", uint8_t{1}, [&]() -> uint8_t {
+        QString error;
+        if (!vt::applyLanguageSlot(vt::slotForLanguageId(languageId), &error))
+            vt::showError(error);
+        return 1;
+    });
+}
+
+VT_API int32_t VTGetLanguageSlot(void)
+{
+    return vt::guarded("VTGetLanguageSlot", int32_t{-1}, [] { return vt::state().languageSlot; });
+}

@@ -1,0 +1,145 @@
+/*
+ * Veltra: the acquisition library of the Equorix suite (force plate, pressure plates,
+ * walkway, stored acquisitions, clinical results, drawing into host windows).
+ *
+ * This header is the whole public contract of the library. Every export is listed here,
+ * grouped by family, with what it does, the direction and unit of each parameter and
+ * every result code. What is not in this header is not public.
+ *
+ * Conventions shared by every export:
+ * - C linkage; integers are int32_t unless stated, small counts int16_t, booleans uint8_t
+ *   (0 false, anything else true), reals are 4-byte IEEE singles (float) unless stated.
+ * - Texts are UTF-8 and zero-terminated.
+ * - Output texts are written as (char *buf, int32_t size): at most size - 1 bytes plus a
+ *   terminating zero; the export returns the full length of the text (without the zero),
+ *   like snprintf, so a caller can retry with a larger buffer. buf may be NULL when size is 0.
+ * - Buffers that the library fills are allocated by the caller with the documented size.
+ * - A window handle (VTWindow) is a QWidget* of the host, passed as an opaque pointer.
+ * - Results: 1 (or a positive count or identifier) for success, a small negative code for
+ *   failure, as each export documents. No exception or signal ever leaves an export: a
+ *   failure inside is logged and turned into the export's failure code.
+ * - Every export is called from the host's GUI thread. Long operations run inside the call
+ *   and keep the host responsive by processing Qt events.
+ * - VTInit must be the first call and VTExit the last.
+ * - A host without a Qt application object may call every export: the library then creates
+ *   its own on the calling thread (honouring QT_QPA_PLATFORM; "offscreen" when no display
+ *   is reachable). Inside a Qt host it never creates a second one.
+ */
+#ifndef VELTRA_H
+#define VELTRA_H
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+#  if defined(VT_BUILDING_LIBRARY)
+#    define VT_EXPORT __declspec(dllexport)
+#  else
+#    define VT_EXPORT __declspec(dllimport)
+#  endif
+#else
+#  define VT_EXPORT __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+#  define VT_API extern "C" VT_EXPORT
+#else
+#  define VT_API VT_EXPORT
+#endif
+
+/* Version of this header; VTGetVersion gives the version of the loaded library. */
+#define VT_VERSION_MAJOR 6
+#define VT_VERSION_MINOR 4
+#define VT_VERSION_TEXT "6.40"
+
+/* A host window: a QWidget* of the host, or NULL. */
+typedef void *VTWindow;
+
+/* ===================================================================================
+ * Lifecycle, version, language
+ * =================================================================================== */
+
+/* Option bits of VTInit (argument options). Bits not listed have no effect. */
+#define VT_OPT_PARAM_DYN      0x0001 /* create the dynamic-parameters dialog */
+#define VT_OPT_PARAM_POS      0x0002 /* create the positional-parameters dialog */
+#define VT_OPT_POSTURO        0x0004 /* posturography mode: force plate, posturography worker */
+#define VT_OPT_PLATE_IN_PODO  0x0400 /* open the force plate although VT_OPT_POSTURO is clear */
+
+/* Database name without posturography: the posturography table stays closed. */
+#define VT_DB_NO_POSTURO "RURUVUZE"
+
+/* Initialises the library. Must be the first call.
+ *   instance  in   the host's module instance; not used (may be NULL).
+ *   host      in   window that receives the notification events (may be NULL).
+ *   database  in   database (alias) name under which the acquisition tables are opened,
+ *                  "EQUORIX" for both programs; "RURUVUZE" opens no posturography table.
+ *   options   in   VT_OPT_* bits; both programs pass VT_OPT_POSTURO.
+ * Results:  1 ready; 2 ready, but the force plate's zero-load offsets showed a loaded plate;
+ *          -2 already initialised (nothing changes); -3 failure during initialisation (the
+ *          library is closed again); -5 (without force plate options) the pressure plate
+ *          could not be set up; -6 the force plate was to be opened and did not answer. */
+VT_API int32_t VTInit(void *instance, VTWindow host, const char *database, int32_t options);
+
+/* Closes what VTInit opened. Results: 1 closed; -1 an acquisition is running (nothing is
+ * closed). A new VTInit is allowed afterwards. */
+VT_API int32_t VTExit(void);
+
+/* Writes the library version ("6.40", with the decimal separator of the user's locale)
+ * into buf (see output texts). Returns the full length of the text. */
+VT_API int32_t VTGetVersion(char *buf, int32_t size);
+
+/* Selects the language of the library's texts and dialogs from a primary language
+ * identifier (6 Danish, 7 German, 8 Greek, 9 English, 10 Spanish, 12 French, 16 Italian,
+ * 17 Japanese, 19 Dutch, 21 Polish; any other selects English). Rebuilds the unit labels.
+ * Returns 1 (true) even when the switch failed; the failure is shown to the user. */
+VT_API uint8_t VTTranslate(int32_t languageId);
+
+/* Language slot in use (1 English, 2 Italian, 3 French, 4 Spanish, 5 Dutch, 6 German,
+ * 7 Japanese, 8 Polish, 9 Greek, 10 Danish). */
+VT_API int32_t VTGetLanguageSlot(void);
+
+/* Notification events. The library posts (never sends) a QEvent of the type returned by
+ * VTNotificationEventType() to the host window; the event carries message, wParam and
+ * lParam, read with VTNotificationRead. Messages:
+ *   32537 video recording starts (wParam 1 or image number)
+ *   32548 time stamp of that start (wParam 1 or image number; lParam ms since boot)
+ *   32538 video recording ends
+ *   32530 measurement window changed or cancelled: redraw
+ *   32541 a library window was closed
+ *   32529 the comparison window prints (wParam 8) */
+#define VT_MSG_VIDEO_START     32537
+#define VT_MSG_VIDEO_TIMESTAMP 32548
+#define VT_MSG_VIDEO_END       32538
+#define VT_MSG_MEASURE_CHANGED 32530
+#define VT_MSG_WINDOW_CLOSED   32541
+#define VT_MSG_COMPARE_PRINT   32529
+
+/* QEvent::Type value of the library's notification events (registered once). */
+VT_API int32_t VTNotificationEventType(void);
+
+/* Reads a notification event (a QEvent* received by the host). Writes message, wParam and
+ * lParam (any may be NULL). Returns 1 when event is a notification of the library, 0 when
+ * it is another event, -1 when event is NULL. */
+VT_API int32_t VTNotificationRead(const void *event, int32_t *message, intptr_t *wParam,
+                                  intptr_t *lParam);
+
+/* ===================================================================================
+ * Record lists: lists of result records handed to the host. The host creates and frees
+ * the list; an export that fills one replaces its content.
+ * =================================================================================== */
+
+typedef struct VTRecordList VTRecordList;
+
+/* Creates an empty list. Returns NULL only when memory is exhausted. */
+VT_API VTRecordList *VTRecordListCreate(void);
+
+/* Number of records in the list; -1 when list is NULL. */
+VT_API int32_t VTRecordListCount(const VTRecordList *list);
+
+/* Copies record index (0-based) into buf (at most size bytes). Returns the record's full
+ * size in bytes; -1 when list is NULL or index is out of range. */
+VT_API int32_t VTRecordListAt(const VTRecordList *list, int32_t index, void *buf, int32_t size);
+
+/* Frees the list; NULL is allowed. */
+VT_API void VTRecordListFree(VTRecordList *list);
+
+#endif /* VELTRA_H */

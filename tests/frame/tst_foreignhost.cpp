@@ -1,0 +1,45 @@
+// A host without Qt: loads the shared library by path and calls exports by name, as a C
+// program or a foreign-function interface would.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+template <typename Fn>
+Fn symbol(void *lib, const char *name)
+{
+    return reinterpret_cast<Fn>(dlsym(lib, name));
+}
+
+} // namespace
+
+TEST(ForeignHost, CallsExportsByNameWithoutQt)
+{
+    void *lib = dlopen(VT_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+
+    auto getVersion = symbol<int32_t (*)(char *, int32_t)>(lib, "VTGetVersion");
+    auto init = symbol<int32_t (*)(void *, void *, const char *, int32_t)>(lib, "VTInit");
+    auto translate = symbol<uint8_t (*)(int32_t)>(lib, "VTTranslate");
+    auto slot = symbol<int32_t (*)()>(lib, "VTGetLanguageSlot");
+    auto exitLib = symbol<int32_t (*)()>(lib, "VTExit");
+    ASSERT_TRUE(getVersion && init && translate && slot && exitLib);
+    EXPECT_EQ(dlsym(lib, "_ZN2vt5stateEv"), nullptr) << "internal symbols stay hidden";
+
+    char version[16] = {};
+    EXPECT_EQ(getVersion(version, sizeof version), 4);
+    const std::string v(version);
+    EXPECT_TRUE(v == "6.40" || v == "6,40") << v;
+
+    EXPECT_EQ(init(nullptr, nullptr, "EQUORIX", 0), 1);
+    EXPECT_EQ(init(nullptr, nullptr, "EQUORIX", 0), -2);
+    EXPECT_EQ(translate(12), 1);
+    EXPECT_EQ(slot(), 3);
+    EXPECT_EQ(translate(99), 1);
+    EXPECT_EQ(slot(), 1);
+    EXPECT_EQ(exitLib(), 1);
+    // The library is not unloaded: the Qt application object it created lives on.
+}

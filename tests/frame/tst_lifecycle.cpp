@@ -1,0 +1,169 @@
+// Library lifecycle: VTInit / VTExit order and refusals, the log, languages, notifications.
+#include "Language.h"
+#include "LibraryState.h"
+#include "Lifecycle.h"
+#include "Notify.h"
+#include "TestSupport.h"
+#include "veltra.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QWidget>
+#include <stdexcept>
+
+namespace {
+
+class LifecycleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { vt::state().relocate(m_folder.path()); }
+    void TearDown() override
+    {
+        vt::setInitStepProbe({});
+        vt::state().acquisitionIdle = true;
+        VTExit();
+    }
+    QStringList logLines() const
+    {
+        const QString text = QString::fromUtf8(vt::test::readFile(m_folder.file("_veltra.log")));
+        return text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+    vt::test::TempAppFolder m_folder;
+};
+
+TEST_F(LifecycleTest, LogStartsWithVersionLineAndRecordsInitAndExit)
+{
+    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), 1);
+    ASSERT_EQ(VTExit(), 1);
+    const QStringList lines = logLines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), "Veltra V6.4");
+    EXPECT_TRUE(lines.contains("Create Main"));
+    EXPECT_TRUE(lines.contains("VTInit --- end"));
+    EXPECT_LT(lines.indexOf("Create Main"), lines.indexOf("VTInit --- end"));
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              QStringList({"VTExit - start function", "VTExit - end function"}));
+}
+
+TEST_F(LifecycleTest, SecondInitIsRefusedAndFirstStaysValid)
+{
+    QWidget host;
+    ASSERT_EQ(VTInit(nullptr, &host, "EQUORIX", VT_OPT_POSTURO & 0), 1);
+    EXPECT_EQ(VTInit(nullptr, nullptr, "OTHER", 0), -2);
+    EXPECT_EQ(vt::state().databaseName, "EQUORIX");
+    EXPECT_EQ(vt::state().hostWindow.data(), &host);
+    EXPECT_FALSE(vt::state().notInitialised);
+    EXPECT_EQ(VTExit(), 1);
+    EXPECT_TRUE(vt::state().notInitialised);
+    // A new initialisation is allowed after VTExit.
+    EXPECT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), 1);
+}
+
+TEST_F(LifecycleTest, ExitIsRefusedWhileAnAcquisitionRuns)
+{
+    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), 1);
+    vt::state().acquisitionIdle = false;
+    EXPECT_EQ(VTExit(), -1);
+    EXPECT_FALSE(vt::state().notInitialised);
+    vt::state().acquisitionIdle = true;
+    EXPECT_EQ(VTExit(), 1);
+}
+
+TEST_F(LifecycleTest, FailureDuringInitClosesTheLibraryAgain)
+{
+    vt::setInitStepProbe([](vt::InitStep step) {
+        if (step == vt::InitStep::Dialogs)
+            throw std::runtime_error("injected");
+    });
+    EXPECT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), -3);
+    EXPECT_TRUE(vt::state().notInitialised);
+    EXPECT_EQ(vt::state().initScope, nullptr);
+    EXPECT_TRUE(logLines().contains("Error code -3"));
+    vt::setInitStepProbe({});
+    EXPECT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), 1);
+}
+
+TEST_F(LifecycleTest, SlotConstantsFollowTheMode)
+{
+    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), 1);
+    EXPECT_EQ(vt::state().slots.first, 6);
+    EXPECT_EQ(vt::state().slots.step, 4);
+    EXPECT_EQ(vt::state().slots.count, 4);
+    EXPECT_FALSE(vt::state().options.opensForcePlate());
+    ASSERT_EQ(VTExit(), 1);
+
+    const auto opts = vt::InitOptions::fromBits(VT_OPT_PARAM_DYN | VT_OPT_PLATE_IN_PODO | 0x0100);
+    EXPECT_TRUE(opts.paramDynDialog);
+    EXPECT_FALSE(opts.paramPosDialog);
+    EXPECT_FALSE(opts.posturography);
+    EXPECT_TRUE(opts.opensForcePlate());
+}
+
+TEST_F(LifecycleTest, DeletingTheLogStopsLoggingWithoutErrors)
+{
+    ASSERT_TRUE(QFile::remove(m_folder.file("_veltra.log")));
+    EXPECT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), 1);
+    EXPECT_EQ(VTExit(), 1);
+    EXPECT_FALSE(QFile::exists(m_folder.file("_veltra.log")));
+}
+
+TEST(Language, IdentifiersMapToDictionarySlots)
+{
+    const struct { int id; int slot; } cases[] = {
+        {6, 10}, {7, 6}, {8, 9}, {9, 1}, {10, 4}, {12, 3}, {16, 2}, {17, 7}, {19, 5}, {21, 8},
+        {99, 1}, {0, 1}, {-12, 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(vt::slotForLanguageId(c.id), c.slot) << "identifier " << c.id;
+}
+
+TEST(Language, TranslateSwitchesTextsAndFallsBackToEnglish)
+{
+    const auto tr = [] { return QCoreApplication::translate("Veltra", "Erreur"); };
+    EXPECT_EQ(VTTranslate(12), 1);
+    EXPECT_EQ(VTGetLanguageSlot(), 3);
+    EXPECT_EQ(tr(), "Erreur");
+    EXPECT_EQ(VTTranslate(9), 1);
+    EXPECT_EQ(VTGetLanguageSlot(), 1);
+    EXPECT_EQ(tr(), "Error");
+    // Danish has no translation of this text yet: English shows.
+    EXPECT_EQ(VTTranslate(6), 1);
+    EXPECT_EQ(VTGetLanguageSlot(), 10);
+    EXPECT_EQ(tr(), "Error");
+    EXPECT_EQ(VTTranslate(99), 1);
+    EXPECT_EQ(VTGetLanguageSlot(), 1);
+    VTTranslate(12);
+}
+
+TEST(Notification, PostedEventReachesTheHostWithItsParameters)
+{
+    class Host : public QWidget
+    {
+    public:
+        int32_t message = 0;
+        intptr_t w = 0, l = 0;
+        bool event(QEvent *e) override
+        {
+            if (VTNotificationRead(e, &message, &w, &l) == 1)
+                return true;
+            return QWidget::event(e);
+        }
+    };
+    vt::test::TempAppFolder folder;
+    auto *host = new Host;
+    ASSERT_EQ(VTInit(nullptr, host, "EQUORIX", 0), 1);
+    vt::postNotification(VT_MSG_VIDEO_TIMESTAMP, 5, 123456);
+    EXPECT_EQ(host->message, 0) << "posted, not sent";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host->message, VT_MSG_VIDEO_TIMESTAMP);
+    EXPECT_EQ(host->w, 5);
+    EXPECT_EQ(host->l, 123456);
+    // A destroyed host window receives nothing and nothing breaks.
+    delete host;
+    vt::postNotification(VT_MSG_VIDEO_END, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(VTNotificationRead(nullptr, nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(VTExit(), 1);
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+#  1. the normal build (RelWithDebInfo) and all its tests (unit, gui, integration);
+#  2. an AddressSanitizer + UndefinedBehaviorSanitizer build of the library and its
+#     unit tests.
+# Warnings are errors when CI is set. Exits non-zero on the first failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/install-deps.sh
+
+JOBS=$(nproc)
+WERROR=OFF
+if [ -n "${CI:-}" ]; then WERROR=ON; fi
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+chmod 700 "$XDG_RUNTIME_DIR"
+
+echo "== normal build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_WERROR=$WERROR
+cmake --build build -j "$JOBS"
+(cd build && ctest -j "$JOBS" --output-on-failure --timeout 600)
+
+echo "== sanitizer build (address, undefined behaviour) of the library's unit tests"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVT_WERROR=$WERROR \
+      -DVT_SANITIZE=ON -DVT_BUILD_APPS=OFF -DVT_BUILD_BENCH=OFF
+cmake --build build-asan -j "$JOBS"
+# Qt's own allocations that live until exit are not leaks of ours.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build-asan && ctest -j "$JOBS" -L unit --output-on-failure --timeout 900)
