@@ -40,3 +40,28 @@ function(vt_add_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false;EQUORIX_HOME=${CMAKE_BINARY_DIR}/testhome/${name}")
     file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/testhome/${name}")
 endfunction()
+
+# vt_add_fuzz_target(<name> SOURCES <files...> [LIBS <targets...>] [CORPUS <dir>])
+#
+# A fuzz target defines LLVMFuzzerTestOneInput. With VT_FUZZ=ON and clang it is built as a
+# libFuzzer program (<name>); in every build it is also built with a small driver that
+# replays each file of CORPUS (regressions and seeds kept in tests/data) and registered
+# with CTest as <name>_replay, so crashes once found stay fixed.
+option(VT_FUZZ "Build fuzz targets with libFuzzer (needs clang)" OFF)
+function(vt_add_fuzz_target name)
+    cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name}_replay ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+    target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})
+    set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+    vt_set_warnings(${name}_replay)
+    add_test(NAME ${name}_replay COMMAND ${name}_replay ${ARG_CORPUS})
+    set_tests_properties(${name}_replay PROPERTIES LABELS unit
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;EQUORIX_HOME=${CMAKE_BINARY_DIR}/testhome/${name}")
+    file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/testhome/${name}")
+    if(VT_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        add_executable(${name} ${ARG_SOURCES})
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    endif()
+endfunction()
