@@ -15,4 +15,4 @@ if [ -d practice ]; then
             practice clinical training -ts "translations/equorix_$lang.ts" 2>/dev/null || true
     done
 fi
-grep -c 'type="unfinished"' translations/veltra_en.ts || true
+python3 tools/fill-translations.py
