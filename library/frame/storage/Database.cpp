@@ -1,0 +1,182 @@
+#include "Database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <atomic>
+
+namespace vt::storage {
+
+namespace {
+
+QString nextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("vtstorage-%1").arg(++counter);
+}
+
+[[noreturn]] void fail(const QString &sql, const QSqlError &error)
+{
+    throw StorageError(QStringLiteral("%1 : %2").arg(sql, error.text()).toStdString());
+}
+
+QSqlQuery prepared(const QSqlDatabase &db, const QString &sql,
+                   std::initializer_list<QVariant> values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fail(sql, q.lastError());
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        fail(sql, q.lastError());
+    return q;
+}
+
+} // namespace
+
+QString databaseFile(const QString &folder)
+{
+    return QDir(folder).filePath(QLatin1String(kDatabaseFileName));
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+Connection::Connection(Connection &&other) noexcept
+    : m_name(std::move(other.m_name)), m_path(std::move(other.m_path))
+{
+    other.m_name.clear();
+}
+
+Connection &Connection::operator=(Connection &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_name = std::move(other.m_name);
+        m_path = std::move(other.m_path);
+        other.m_name.clear();
+    }
+    return *this;
+}
+
+bool Connection::open(const QString &path, bool create, QString *error, bool lockedExclusively)
+{
+    close();
+    auto setError = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (!create && !QFileInfo(path).isFile())
+        return setError(QStringLiteral("missing database file %1").arg(path));
+    if (create)
+        QDir().mkpath(QFileInfo(path).absolutePath());
+
+    const QString name = nextConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        if (!db.open()) {
+            const QString text = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            return setError(QStringLiteral("%1 : %2").arg(path, text));
+        }
+        for (const QString &sql : SqlDialect::of(db).connectionSettings(lockedExclusively,
+                                                                        kBusyTimeoutMs)) {
+            QSqlQuery q(db);
+            if (!q.exec(sql)) {
+                const QString text = q.lastError().text();
+                q = QSqlQuery();
+                db.close();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(name);
+                return setError(QStringLiteral("%1 : %2").arg(sql, text));
+            }
+        }
+    }
+    m_name = name;
+    m_path = path;
+    return true;
+}
+
+void Connection::close()
+{
+    if (m_name.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_name.clear();
+    m_path.clear();
+}
+
+bool Connection::isOpen() const
+{
+    return !m_name.isEmpty() && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QSqlDatabase Connection::db() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool Connection::tableExists(const QString &table) const
+{
+    return scalar(dialect().tableExistsQuery(), {table}).has_value();
+}
+
+void Connection::exec(const QString &sql, std::initializer_list<QVariant> values) const
+{
+    prepared(db(), sql, values);
+}
+
+QSqlQuery Connection::query(const QString &sql, std::initializer_list<QVariant> values) const
+{
+    return prepared(db(), sql, values);
+}
+
+std::optional<QVariant> Connection::scalar(const QString &sql,
+                                           std::initializer_list<QVariant> values) const
+{
+    QSqlQuery q = prepared(db(), sql, values);
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0);
+}
+
+Transaction::Transaction(const Connection &connection) : m_db(connection.db())
+{
+    const QString begin = SqlDialect::of(m_db).beginWriteStatement();
+    QSqlQuery q(m_db);
+    if (!q.exec(begin))
+        fail(begin, q.lastError());
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done) {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+void Transaction::commit()
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("COMMIT")))
+        fail(QStringLiteral("COMMIT"), q.lastError());
+    m_done = true;
+}
+
+} // namespace vt::storage

@@ -1,0 +1,91 @@
+// Connections to a data folder's database and the one-transaction-per-post rule.
+//
+// A data folder holds one SQLite file, "equorix.sqlite", with every table of the library
+// and of both programs; the temporary step table has its own file, "tmpstep.sqlite", in
+// <app>/DATA. Each connection gets the workstation's settings (SqlDialect) when it opens.
+// A Connection owns a uniquely named Qt connection and removes it when destroyed; it is
+// used from the thread that opened it only.
+#pragma once
+
+#include "SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+#include <optional>
+
+class QSqlQuery;
+
+namespace vt::storage {
+
+inline constexpr char kDatabaseFileName[] = "equorix.sqlite";
+inline constexpr char kStepDatabaseFileName[] = "tmpstep.sqlite";
+// How long a writer waits for another program's transaction before giving up, in ms.
+inline constexpr int kBusyTimeoutMs = 5000;
+
+// Path of the database file of a data folder.
+QString databaseFile(const QString &folder);
+
+class Connection
+{
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+    Connection(Connection &&other) noexcept;
+    Connection &operator=(Connection &&other) noexcept;
+
+    // Opens (creating when create is true) the SQLite file at path. Returns false, with a
+    // reason in *error, when the file is missing (create false) or cannot be opened.
+    bool open(const QString &path, bool create, QString *error,
+              bool lockedExclusively = false);
+    void close();
+
+    bool isOpen() const;
+    QString path() const { return m_path; }
+    QSqlDatabase db() const;
+    SqlDialect dialect() const { return SqlDialect::of(db()); }
+
+    bool tableExists(const QString &table) const;
+
+    // Runs one statement with its values bound in order; throws StorageError on failure.
+    void exec(const QString &sql, std::initializer_list<QVariant> values = {}) const;
+    // Runs a query with bound values; throws StorageError on failure. The query is
+    // positioned before the first row.
+    QSqlQuery query(const QString &sql, std::initializer_list<QVariant> values = {}) const;
+    // First column of the first row, or an empty optional when no row.
+    std::optional<QVariant> scalar(const QString &sql,
+                                   std::initializer_list<QVariant> values = {}) const;
+
+private:
+    QString m_name;
+    QString m_path;
+};
+
+// A failed statement or transaction: its text names the statement and the driver error.
+class StorageError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One transaction: commit() makes it durable; destroying it uncommitted rolls it back, so
+// a failure half-way leaves no half-written row.
+class Transaction
+{
+public:
+    explicit Transaction(const Connection &connection);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    QSqlDatabase m_db;
+    bool m_done = false;
+};
+
+} // namespace vt::storage

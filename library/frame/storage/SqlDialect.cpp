@@ -1,0 +1,88 @@
+#include "SqlDialect.h"
+
+#include <QSqlDatabase>
+
+namespace vt::storage {
+
+SqlDialect SqlDialect::of(const QSqlDatabase &db)
+{
+    return SqlDialect(db.driverName() == QLatin1String("QPSQL") ? Engine::Postgres
+                                                                 : Engine::Sqlite);
+}
+
+QString SqlDialect::columnType(ColumnType type, int size) const
+{
+    const bool pg = m_engine == Engine::Postgres;
+    switch (type) {
+    case ColumnType::AutoKey:
+        // AUTOINCREMENT keeps SQLite from handing out the identifier of a deleted row
+        // again: the programs keep acquisition identifiers in their own tables.
+        return pg ? QStringLiteral("SERIAL PRIMARY KEY")
+                  : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case ColumnType::Byte:
+    case ColumnType::Int16:
+        return QStringLiteral("SMALLINT");
+    case ColumnType::Int32:
+        return QStringLiteral("INTEGER");
+    case ColumnType::Real:
+        return pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
+    case ColumnType::Text:
+        return QStringLiteral("VARCHAR(%1)").arg(size > 0 ? size : 255);
+    case ColumnType::Blob:
+        return pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+    case ColumnType::DateTime:
+        return QStringLiteral("TIMESTAMP");
+    }
+    return QString();
+}
+
+QString SqlDialect::quote(const QString &identifier) const
+{
+    QString escaped = identifier;
+    escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QStringList SqlDialect::connectionSettings(bool lockedExclusively, int busyTimeoutMs) const
+{
+    if (m_engine == Engine::Postgres)
+        return {QStringLiteral("SET lock_timeout = %1").arg(busyTimeoutMs)};
+    // WAL lets readers go on while another connection writes; FULL makes a committed
+    // post durable when the call returns; the busy timeout makes a writer wait for the
+    // other program's short transaction instead of failing with "database is locked".
+    QStringList settings{
+        QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs),
+        QStringLiteral("PRAGMA journal_mode = WAL"),
+        QStringLiteral("PRAGMA synchronous = FULL"),
+        QStringLiteral("PRAGMA foreign_keys = ON"),
+    };
+    if (lockedExclusively)
+        settings << QStringLiteral("PRAGMA locking_mode = EXCLUSIVE");
+    return settings;
+}
+
+QString SqlDialect::tableExistsQuery() const
+{
+    if (m_engine == Engine::Postgres)
+        return QStringLiteral("SELECT 1 FROM information_schema.tables "
+                              "WHERE lower(table_name) = lower(?)");
+    return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' "
+                          "AND lower(name) = lower(?)");
+}
+
+QString SqlDialect::beginWriteStatement() const
+{
+    return m_engine == Engine::Postgres ? QStringLiteral("BEGIN")
+                                        : QStringLiteral("BEGIN IMMEDIATE");
+}
+
+QStringList SqlDialect::emptyTableStatements(const QString &table) const
+{
+    if (m_engine == Engine::Postgres)
+        return {QStringLiteral("TRUNCATE TABLE %1 RESTART IDENTITY").arg(quote(table))};
+    // sqlite_sequence exists only once a table with AUTOINCREMENT was created.
+    return {QStringLiteral("DELETE FROM %1").arg(quote(table)),
+            QStringLiteral("DELETE FROM sqlite_sequence WHERE name = '%1'").arg(table)};
+}
+
+} // namespace vt::storage

@@ -1,0 +1,65 @@
+// The one place where SQL differs between database engines.
+//
+// Everything else writes portable SQL: table and column definitions are data (Schema.h)
+// that this helper turns into the engine's statements, and the few engine-specific
+// statements (connection settings, "does this table exist") come from here. SQLite is the
+// workstation default; PostgreSQL (QPSQL) is the engine a practice with several
+// workstations may point its alias at.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QSqlDatabase;
+
+namespace vt::storage {
+
+// Column types, by what the value holds.
+enum class ColumnType {
+    AutoKey, // autoincrement primary key; identifiers are never reused after a delete
+    Byte,    // 0..255
+    Int16,
+    Int32,
+    Real,    // floating point, double precision
+    Text,    // text of at most `size` characters
+    Blob,    // binary bytes
+    DateTime,
+};
+
+class SqlDialect
+{
+public:
+    enum class Engine { Sqlite, Postgres };
+
+    explicit SqlDialect(Engine engine = Engine::Sqlite) : m_engine(engine) {}
+    // The dialect of an open connection (by its Qt driver name).
+    static SqlDialect of(const QSqlDatabase &db);
+
+    Engine engine() const { return m_engine; }
+
+    // Column type text, e.g. "INTEGER PRIMARY KEY AUTOINCREMENT" or "VARCHAR(30)".
+    QString columnType(ColumnType type, int size) const;
+
+    // Identifier quoted for this engine (names with spaces, mixed case).
+    QString quote(const QString &identifier) const;
+
+    // Statements run once on every new connection. lockedExclusively: the connection
+    // keeps the file to itself (the temporary step table).
+    QStringList connectionSettings(bool lockedExclusively, int busyTimeoutMs) const;
+
+    // Query with one bound value (the table name) giving one row when the table exists.
+    QString tableExistsQuery() const;
+
+    // Statement that starts a transaction which will write. SQLite takes the write lock at
+    // once (waiting up to the busy timeout), so a transaction that read first can never
+    // fail half-way with "database is locked" when it comes to write.
+    QString beginWriteStatement() const;
+
+    // Statement that empties a table and restarts its autoincrement counter.
+    QStringList emptyTableStatements(const QString &table) const;
+
+private:
+    Engine m_engine;
+};
+
+} // namespace vt::storage
