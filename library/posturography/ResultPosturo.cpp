@@ -75,6 +75,18 @@ FootReferences footReferences(int32_t shoeSize, const PosturoSettings &settings,
     return refs;
 }
 
+WorkingStreams workingStreams(SampleStream slotRaw, SampleStream slotFiltered, CutWindow window,
+                              int32_t frequencyHz)
+{
+    const SampleRange r = analysisRange(window, frequencyHz, slotRaw.size());
+    WorkingStreams w;
+    w.raw = slotRaw.window(r.first, r.count);
+    // The filtered samples have the raw layout; a shorter filtered stream is cut likewise.
+    const size_t first = std::min(r.first, slotFiltered.size());
+    w.filtered = slotFiltered.window(first, std::min(r.count, slotFiltered.size() - first));
+    return w;
+}
+
 void fillEllipse(PassStats &s)
 {
     // m is the slope of the minor axis direction chosen by the covariance's sign, p the

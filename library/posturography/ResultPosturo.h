@@ -5,6 +5,7 @@
 // after. It reads the samples, never owns or changes them, and does no I/O.
 #pragma once
 
+#include "AnalysisWindow.h"
 #include "GraphSeries.h"
 #include "PosturoTypes.h"
 
@@ -69,6 +70,16 @@ struct GraphOutput
     std::vector<uint16_t> firstCounts;
     std::vector<uint16_t> secondCounts;
 };
+
+// The working streams of one analysis: the window of a slot's raw samples and the same
+// window of its filtered samples (see analysisRange).
+struct WorkingStreams
+{
+    SampleStream raw;
+    SampleStream filtered;
+};
+WorkingStreams workingStreams(SampleStream slotRaw, SampleStream slotFiltered, CutWindow window,
+                              int32_t frequencyHz);
 
 class TResultPosturo
 {

@@ -1,6 +1,7 @@
 // Stabilometric parameters: foot references, the raw and filtered passes, the analysis
 // window, against closed-form cases and against published values of real recordings.
 #include "AnalysisWindow.h"
+#include "CentreOfGravity.h"
 #include "PosturoConstants.h"
 #include "PosturoTestData.h"
 #include "ResultPosturo.h"
@@ -343,5 +344,64 @@ TEST(StabiloParams, MeanSpeedOfRealRecordingsMatchesThePublishedValue)
         const double expectedMmPerS = rec.copVeloCmPerS * 10.0;
         EXPECT_NEAR(out.meanSpeed / expectedMmPerS, 1.0, 1e-4);
         EXPECT_TRUE(std::isfinite(out.vfy) && std::isfinite(out.lfs));
+    }
+}
+
+TEST(StabiloParams, RealRecordingsAt40HzGiveConsistentValues)
+{
+    const auto recordings = vt::test::loadCopRecordings(VT_SHARED_DATA "/cop-bds");
+    ASSERT_FALSE(recordings.empty());
+    for (const auto &rec : recordings) {
+        SCOPED_TRACE(rec.trial);
+        const std::vector<float> raw = vt::test::resampleCop(rec, 40);
+        PosturoTrial t;
+        t.frequencyHz = 40;
+        t.heightCm = static_cast<int32_t>(rec.heightCm);
+        t.shoeSize = 39;
+        const std::vector<float> filtered =
+            estimateCentreOfGravity(raw, kPosturoLayout, rec.heightCm * 0.01, t.frequencyHz);
+        // Seconds 5 to 55 of the 60 s trial.
+        const WorkingStreams w = workingStreams(SampleStream(raw), SampleStream(filtered),
+                                                cutWindow(5.0f, 55.0f), t.frequencyHz);
+        ASSERT_EQ(w.raw.size(), 2000u);
+        ASSERT_EQ(w.filtered.size(), 2000u);
+        TResultPosturo result(t, PosturoSettings{}, w.raw, w.filtered);
+        result.setReferenceKind(ReferenceKind::Heel);
+        StabiloRecord stabilo{};
+        SpectralRecord spectral{};
+        result.computeStabilo(stabilo);
+        result.computeSpectral(spectral);
+
+        const auto *values = reinterpret_cast<const float *>(&stabilo);
+        for (size_t i = 0; i < sizeof stabilo / sizeof(float); ++i)
+            EXPECT_TRUE(std::isfinite(values[i])) << "stabilometric entry " << i;
+        const auto *bands = reinterpret_cast<const float *>(&spectral);
+        for (size_t i = 0; i < sizeof spectral / sizeof(float); ++i)
+            EXPECT_TRUE(std::isfinite(bands[i])) << "spectral entry " << i;
+
+        // The axes share the total variance, the long one first; the area is pi a b.
+        const double a = stabilo.ellipseSemiAxisA, b = stabilo.ellipseSemiAxisB;
+        const double sx = stabilo.stdDevX, sy = stabilo.stdDevY;
+        EXPECT_GE(a, b);
+        EXPECT_NEAR(a * a + b * b, 4.6 * (sx * sx + sy * sy), 1e-4 * a * a);
+        EXPECT_NEAR(stabilo.ellipseArea, kPi * a * b, 1e-4 * stabilo.ellipseArea);
+        EXPECT_LE(b, std::sqrt(4.6) * std::max(sx, sy) * 1.0001);
+        EXPECT_GE(a, std::sqrt(4.6) * std::max(sx, sy) * 0.9999);
+        EXPECT_LE(std::abs(stabilo.correlationXY), 1.0f);
+        EXPECT_GE(stabilo.minX, -300.0f);
+        EXPECT_LE(stabilo.minX, stabilo.meanX);
+        EXPECT_LE(stabilo.meanX, stabilo.maxX);
+        // The centre of gravity sways less than the pressure and around the same place.
+        EXPECT_LT(stabilo.filteredPathLength, stabilo.pathLength);
+        EXPECT_LT(stabilo.filteredEllipseArea, stabilo.ellipseArea);
+        EXPECT_NEAR(stabilo.filteredMeanX, stabilo.meanX, 3.0 * sx);
+        EXPECT_NEAR(stabilo.filteredMeanY, stabilo.meanY, 3.0 * sy);
+        for (const float share : {spectral.band016to024RawPercent[0],
+                                  spectral.band026to034RawPercent[1],
+                                  spectral.band016to024FilteredPercent[1]}) {
+            EXPECT_GE(share, 0.0f);
+            EXPECT_LE(share, 100.0f);
+        }
+        EXPECT_GT(spectral.peakAmplitude[0][0], 0.0f);
     }
 }
