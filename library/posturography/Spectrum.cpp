@@ -18,8 +18,11 @@ struct Radix2Plan
 {
     int exponent = 0;
     size_t length = 0;
-    std::vector<uint32_t> bitReversed;     // position of sample t in the array (minus 1)
-    std::vector<std::complex<float>> twiddles; // e^(-2 pi i k / L), k < L/2
+    std::vector<uint32_t> bitReversed; // position of sample t in the array (minus 1)
+    // Twiddles of every stage back to back: stage s (groups of 2^s) holds e^(-i theta),
+    // theta = k 2 pi / 2^s for k < 2^(s-1), starting at index 2^(s-1) - 1.
+    std::vector<float> twiddleRe;
+    std::vector<float> twiddleIm;
 };
 
 Radix2Plan buildPlan(int exponent)
@@ -36,12 +39,16 @@ Radix2Plan buildPlan(int exponent)
         }
         plan.bitReversed[t] = r;
     }
-    plan.twiddles.resize(plan.length / 2);
-    for (size_t k = 0; k < plan.length / 2; ++k) {
-        const double theta = 2.0 * std::numbers::pi * static_cast<double>(k)
-                             / static_cast<double>(plan.length);
-        plan.twiddles[k] = {static_cast<float>(std::cos(theta)),
-                            static_cast<float>(-std::sin(theta))};
+    plan.twiddleRe.reserve(plan.length);
+    plan.twiddleIm.reserve(plan.length);
+    for (int s = 1; s <= exponent; ++s) {
+        const size_t groupSize = size_t{1} << s;
+        for (size_t k = 0; k < groupSize / 2; ++k) {
+            const double theta = 2.0 * std::numbers::pi * static_cast<double>(k)
+                                 / static_cast<double>(groupSize);
+            plan.twiddleRe.push_back(static_cast<float>(std::cos(theta)));
+            plan.twiddleIm.push_back(static_cast<float>(-std::sin(theta)));
+        }
     }
     return plan;
 }
@@ -118,23 +125,27 @@ void transform(std::span<const float> samples, std::span<std::complex<float>> pl
 
     // Butterflies: stage s combines pairs of 2^(s-1)-point transforms; the odd term is
     // turned by e^(-i theta), theta = k 2 pi / 2^s.
-    std::complex<float> *a = places.data() + 1;
+    // The complex array is read as interleaved (re, im) singles.
+    float *a = reinterpret_cast<float *>(places.data() + 1);
     for (int s = 1; s <= exponent; ++s) {
-        const size_t groupSize = size_t{1} << s;
-        const size_t half = groupSize / 2;
-        const size_t twiddleStep = length / groupSize;
-        for (size_t k = 0; k < half; ++k) {
-            const float wr = plan.twiddles[k * twiddleStep].real();
-            const float wi = plan.twiddles[k * twiddleStep].imag();
-            for (size_t j = k; j < length; j += groupSize) {
-                const float orr = a[j + half].real();
-                const float oi = a[j + half].imag();
-                const float tr = orr * wr - oi * wi;
-                const float ti = orr * wi + oi * wr;
-                const float er = a[j].real();
-                const float ei = a[j].imag();
-                a[j] = {er + tr, ei + ti};
-                a[j + half] = {er - tr, ei - ti};
+        const size_t half = size_t{1} << (s - 1);
+        const size_t groupSize = 2 * half;
+        const float *wRe = plan.twiddleRe.data() + (half - 1);
+        const float *wIm = plan.twiddleIm.data() + (half - 1);
+        for (size_t g = 0; g < length; g += groupSize) {
+            float *even = a + 2 * g;
+            float *odd = a + 2 * (g + half);
+            for (size_t k = 0; k < half; ++k) {
+                const float orr = odd[2 * k];
+                const float oi = odd[2 * k + 1];
+                const float tr = orr * wRe[k] - oi * wIm[k];
+                const float ti = orr * wIm[k] + oi * wRe[k];
+                const float er = even[2 * k];
+                const float ei = even[2 * k + 1];
+                even[2 * k] = er + tr;
+                even[2 * k + 1] = ei + ti;
+                odd[2 * k] = er - tr;
+                odd[2 * k + 1] = ei - ti;
             }
         }
     }
