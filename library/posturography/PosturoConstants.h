@@ -88,7 +88,7 @@ inline constexpr VfyPolynomial kVfySituationClear{5.597, -0.044, 0.004, 0.00002}
 // patient type (nonzero or 0).
 struct LfsConstants
 {
-    double scaleK;           // K, length unit
+    double scaleK;              // K, length unit
     double areaExponentPerArea; // k, 1 / (length unit squared)
 };
 inline constexpr LfsConstants kLfsSituationSetTyped{485.0, 0.0008};

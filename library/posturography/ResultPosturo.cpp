@@ -242,7 +242,8 @@ bool TResultPosturo::rawPass(StabiloRecord &record, bool withAngles) const
     if (s.area > kEllipseAreaLimit)
         s.area = kEllipseAreaFallback;
     const LfsConstants &lfs = lfsConstants(m_trial.situationFlag, m_trial.patientType);
-    const double lfsValue = s.pathLength / (lfs.scaleK * std::exp(lfs.areaExponentPerArea * s.area));
+    const double lfsValue =
+        s.pathLength / (lfs.scaleK * std::exp(lfs.areaExponentPerArea * s.area));
 
     const auto F = [](double v) { return static_cast<float>(v); };
     record.pathLength = F(s.pathLength);
