@@ -1,5 +1,6 @@
 #include "LibraryState.h"
 
+#include "AcquisitionTables.h"
 #include "AppFolder.h"
 
 #include <QDir>

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Log.h"
+#include "TAcqui.h"
 
 #include <QPointer>
 #include <QString>
@@ -25,6 +26,7 @@ class QTranslator;
 
 namespace vt {
 
+class AcquisitionTables;
 // Option bits of VTInit, decoded.
 struct InitOptions
 {
@@ -56,6 +58,10 @@ struct InitScope
     ~InitScope();
     InitScope(const InitScope &) = delete;
     InitScope &operator=(const InitScope &) = delete;
+
+    // The data module's tables; declared first so that VTExit closes them after the
+    // dialogs and workers.
+    std::unique_ptr<AcquisitionTables> tables;
 };
 
 class LibraryState
@@ -69,6 +75,9 @@ public:
     // Application folder (folder of VELTRA.INI, the logs, DATA/), without trailing separator.
     QString programDir;
     Log log;
+
+    // The current acquisition (created at load, lives until unload).
+    TAcqui acqui;
 
     // Host window receiving notifications; drawing window for acquisition previews.
     QPointer<QWidget> hostWindow;

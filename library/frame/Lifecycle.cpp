@@ -1,6 +1,7 @@
 // Library lifecycle exports: VTInit, VTExit, VTGetVersion, VTTranslate.
 #include "Lifecycle.h"
 
+#include "AcquisitionStore.h"
 #include "Guard.h"
 #include "Language.h"
 #include "LibraryState.h"
@@ -66,6 +67,7 @@ int32_t initLibrary(VTWindow host, const char *database, int32_t options)
         st.databaseName = QString::fromUtf8(database != nullptr ? database : "");
 
         enter(InitStep::OpenTables);
+        openTablesAtInit(st.databaseName);
         enter(InitStep::ReadConfiguration);
         enter(InitStep::UnitLabels);
 
@@ -78,8 +80,11 @@ int32_t initLibrary(VTWindow host, const char *database, int32_t options)
         st.slots = st.options.posturography ? kPosturoSlots : kCoupledSlots;
 
         enter(InitStep::PosturoTable);
+        openPosturoAtInit();
         enter(InitStep::ForcePlate);
         enter(InitStep::StepTable);
+        if (!st.options.posturography)
+            openStepTableAtInit();
         enter(InitStep::Dialogs);
 
         enter(InitStep::Finish);

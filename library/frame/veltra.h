@@ -142,4 +142,79 @@ VT_API int32_t VTRecordListAt(const VTRecordList *list, int32_t index, void *buf
 /* Frees the list; NULL is allowed. */
 VT_API void VTRecordListFree(VTRecordList *list);
 
+/* ===================================================================================
+ * Acquisition tables: version check, loading, deletion, questions about a stored
+ * acquisition. Pressure-image acquisitions live in the table Data, posturography
+ * recordings in Posturo, in the database of the data folder that the database name stands
+ * for (<app>/aliases.ini, [Aliases] NAME=folder; the file folder/equorix.sqlite).
+ * "Posturography mode" below means VTInit was called with VT_OPT_POSTURO.
+ * =================================================================================== */
+
+/* Checks the schema of the database behind a database name and sets the data path.
+ * May be called before VTInit.
+ *   database    in  database name ("EQUORIX"); "RURUVUZE" skips the table check.
+ *   recreate    in  non-zero: the name is registered anew on the folder DATA of the
+ *                   application folder (created when missing, with the library's tables
+ *                   when its database lacks them), whatever it stood for before.
+ *   minimumX10  in  lowest accepted schema version × 10 (the programs pass 25).
+ * Results: 1 ready; -1 the name is not registered, its folder does not exist, or it could
+ *          not be recreated; -2 the folder has no database or no table Version; -3 Version
+ *          has no row "Data"; -4 round(version × 10) is below minimumX10; -5 a table listed
+ *          in Version is missing. */
+VT_API int32_t VTCheckDBVersion(const char *database, uint8_t recreate, int32_t minimumX10);
+
+/* Makes acquisition id the current one and, when buffer is not NULL, copies its N recorded
+ * images into buffer (N × VTSize(id) bytes, one byte per cell, the maximum images left out;
+ * the caller allocates that much).
+ *   id      in   ID_Acq of a row of Data.
+ *   buffer  out  recorded images, or NULL.
+ * Results: N (recorded images, both feet for a dynamic recording); -1 no such row; -2 no
+ *          plate row for its plate type, or a type outside 1..14; -3 unexpected failure;
+ *          -4 no usable image data (empty, corrupt or short data, an image count or size
+ *          that is not positive, images that do not fit the plate); -5 the posturography
+ *          recording linked to a coupled acquisition cannot be loaded. */
+VT_API int32_t VTLoadData(int32_t id, uint8_t *buffer);
+
+/* Deletes acquisition id from Data. Outside posturography mode the posturography recording
+ * linked to a coupled acquisition (kind 4) is deleted first.
+ * Results: 1 deleted; -1 no such row. */
+VT_API int32_t VTDelete(int32_t id);
+
+/* Number of images of acquisition id. Posturography mode: samples of the Posturo row
+ * (duration ms × frequency / 1000). Otherwise: recorded images (a dynamic recording gives
+ * the images of one foot). -1 when the row does not exist. */
+VT_API int32_t VTNbImg(int32_t id);
+
+/* Kind of acquisition id (TypeAcq: 0 static, 1 dynamic, 2 positional, 4 coupled, 5 steps
+ * or walkway, 6 posturography), from Posturo in posturography mode, Data otherwise.
+ * -1 when the row does not exist. */
+VT_API int32_t VTType(int32_t id);
+
+/* Cells per image of acquisition id (Data); -1 when the row does not exist. */
+VT_API int32_t VTSize(int32_t id);
+
+/* Frequency of acquisition id in images (or samples) per second, from Posturo in
+ * posturography mode, Data otherwise; 0 when the row does not exist. */
+VT_API int32_t VTGetFreq(int32_t id);
+
+/* Duration of acquisition id in seconds: posturography mode, duration of the Posturo row;
+ * otherwise 0 for a static image (or a frequency of 0), else images / frequency.
+ * -1 when the row does not exist. */
+VT_API double VTGetDuree(int32_t id);
+
+/* Time of image number image (0-based, limited to 0..N; N/2 for a dynamic recording) of
+ * acquisition id, in ms: round(1000 / frequency × image). Loads id when it is not the
+ * current acquisition. 0 for a static image or a frequency of 0; -1 when id cannot be
+ * loaded. */
+VT_API int32_t VTGetTime(int32_t id, int32_t image);
+
+/* Image period of acquisition id in ms (1000 / frequency, 0 below 1 image per second).
+ * Loads id when it is not the current acquisition; -1 when it cannot be loaded. */
+VT_API double VTGetDelaiImage(int32_t id);
+
+/* Sets the date of the acquisition about to be loaded, as a day count (days since
+ * 1899-12-30, fraction = time of day); the aged-plate correction compares it with the
+ * configured date. */
+VT_API void VTSetDateAcqui(double date);
+
 #endif /* VELTRA_H */

@@ -1,0 +1,264 @@
+// Exports of the acquisition tables: the schema version check, loading, deleting and the
+// small questions about a stored acquisition.
+#include "AcquisitionStore.h"
+#include "AliasRegistry.h"
+#include "Database.h"
+#include "Guard.h"
+#include "ImageStream.h"
+#include "LibrarySchema.h"
+#include "LibraryState.h"
+#include "QtHost.h"
+#include "veltra.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vt {
+
+namespace {
+
+constexpr char kNoPosturoDatabase[] = "RURUVUZE";
+
+bool posturoMode()
+{
+    return state().options.posturography;
+}
+
+std::optional<DataRow> dataRow(int32_t id)
+{
+    AcquisitionTables *tables = openTables();
+    return tables ? tables->findData(id) : std::nullopt;
+}
+
+std::optional<PosturoRow> posturoRow(int32_t id)
+{
+    AcquisitionTables *tables = openTables();
+    return tables ? tables->findPosturo(id) : std::nullopt;
+}
+
+// Makes id current unless it already is; false when it cannot be loaded.
+bool ensureLoaded(int32_t id)
+{
+    const TAcqui &a = currentAcquisition();
+    if (a.valid && a.id == id)
+        return true;
+    return loadAcquisition(id) > 0;
+}
+
+// The recreate path: the name is registered anew on <app>/DATA, whose database gets the
+// library's tables when they are missing.
+bool recreateAlias(const QString &name, QString *folder)
+{
+    auto &st = state();
+    QString dataFolder = st.appFile(QStringLiteral("DATA"));
+    QDir().mkpath(dataFolder);
+    dataFolder = QDir(dataFolder).absolutePath();
+    storage::AliasRegistry aliases(st.programDir);
+    if (!aliases.remove(name) || !aliases.setFolder(name, dataFolder))
+        return false;
+    storage::Connection c;
+    QString error;
+    if (!c.open(storage::databaseFile(dataFolder), true, &error)) {
+        logLine(QStringLiteral("Create database : ") + error);
+        return false;
+    }
+    storage::SchemaRegistry registry;
+    registry.add(storage::librarySchema());
+    if (!storage::applySchema(c, registry, &error)) {
+        logLine(QStringLiteral("Create database : ") + error);
+        return false;
+    }
+    *folder = dataFolder;
+    return true;
+}
+
+int32_t checkVersion(const QString &name, bool recreate, int32_t minimumX10)
+{
+    auto &st = state();
+    logLine(QStringLiteral("Check version DB"));
+    QString folder;
+    if (recreate) {
+        if (!recreateAlias(name, &folder))
+            return -1;
+    } else {
+        const auto registered = storage::AliasRegistry(st.programDir).folder(name);
+        if (!registered || !QFileInfo(*registered).isDir())
+            return -1;
+        folder = *registered;
+    }
+    st.dataPath = folder;
+    logLine(QStringLiteral("Alias path : ") + folder);
+
+    storage::Connection c;
+    QString error;
+    if (!c.open(storage::databaseFile(folder), false, &error)
+        || !c.tableExists(QStringLiteral("Version")))
+        return -2;
+    const auto version = c.scalar(QStringLiteral("SELECT Version FROM Version WHERE NomTable = ?"),
+                                  {QStringLiteral("Data")});
+    if (!version)
+        return -3;
+    const double v = version->toDouble();
+    if (std::lround(v * 10.0) < minimumX10)
+        return -4;
+    if (name.compare(QLatin1String(kNoPosturoDatabase), Qt::CaseInsensitive) != 0) {
+        QSqlQuery q = c.query(QStringLiteral("SELECT NomTable FROM Version ORDER BY NomTable"));
+        QStringList tables;
+        while (q.next())
+            tables << q.value(0).toString();
+        for (const QString &t : tables) {
+            if (!c.tableExists(t)) {
+                logLine(QStringLiteral("Table missing : ") + t);
+                return -5;
+            }
+        }
+    }
+    logLine(QStringLiteral("DB version : ") + QString::number(v));
+    return 1;
+}
+
+} // namespace
+
+} // namespace vt
+
+using vt::currentAcquisition;
+
+VT_API int32_t VTCheckDBVersion(const char *database, uint8_t recreate, int32_t minimumX10)
+{
+    return vt::guarded("VTCheckDBVersion", int32_t{-1}, [&] {
+        vt::ensureGuiApplication();
+        const QString name = QString::fromUtf8(database ? database : "").trimmed();
+        return vt::checkVersion(name, recreate != 0, minimumX10);
+    });
+}
+
+VT_API int32_t VTLoadData(int32_t id, uint8_t *buffer)
+{
+    return vt::guarded("VTLoadData", int32_t{-3}, [&] {
+        const int32_t n = vt::loadAcquisition(id);
+        if (n > 0 && buffer) {
+            const vt::TAcqui &a = currentAcquisition();
+            const qsizetype bytes = qsizetype(n) * a.imageSize;
+            std::memcpy(buffer, a.images.constData(),
+                        size_t(std::min(bytes, a.images.size())));
+        }
+        return n;
+    });
+}
+
+VT_API int32_t VTDelete(int32_t id)
+{
+    return vt::guarded("VTDelete", int32_t{-1}, [&] {
+        vt::AcquisitionTables *tables = vt::openTables();
+        const auto row = tables ? tables->findData(id) : std::nullopt;
+        if (!row)
+            return int32_t{-1};
+        // Only a coupled row links a posturography recording through VP; for the other
+        // kinds VP is the video flag and names no recording.
+        if (!vt::posturoMode() && row->kind == vt::kKindCoupled && row->vp > 0
+            && tables->posturoOpen())
+            tables->deletePosturo(row->vp);
+        tables->deleteData(id);
+        vt::TAcqui &a = currentAcquisition();
+        if (a.id == id) {
+            a.id = -1;
+            a.valid = false;
+        }
+        return int32_t{1};
+    });
+}
+
+VT_API int32_t VTNbImg(int32_t id)
+{
+    return vt::guarded("VTNbImg", int32_t{-1}, [&]() -> int32_t {
+        if (vt::posturoMode()) {
+            const auto p = vt::posturoRow(id);
+            return p ? static_cast<int32_t>(int64_t(p->durationMs) * p->frequencyHz / 1000) : -1;
+        }
+        const auto d = vt::dataRow(id);
+        if (!d)
+            return -1;
+        return d->kind == vt::kKindDynamic ? d->imageCount / 2 : d->imageCount;
+    });
+}
+
+VT_API int32_t VTType(int32_t id)
+{
+    return vt::guarded("VTType", int32_t{-1}, [&]() -> int32_t {
+        if (vt::posturoMode()) {
+            const auto p = vt::posturoRow(id);
+            return p ? p->kind : -1;
+        }
+        const auto d = vt::dataRow(id);
+        return d ? d->kind : -1;
+    });
+}
+
+VT_API int32_t VTSize(int32_t id)
+{
+    return vt::guarded("VTSize", int32_t{-1}, [&]() -> int32_t {
+        const auto d = vt::dataRow(id);
+        return d ? d->imageSize : -1;
+    });
+}
+
+VT_API int32_t VTGetFreq(int32_t id)
+{
+    return vt::guarded("VTGetFreq", int32_t{0}, [&]() -> int32_t {
+        if (vt::posturoMode()) {
+            const auto p = vt::posturoRow(id);
+            return p ? p->frequencyHz : 0;
+        }
+        const auto d = vt::dataRow(id);
+        return d ? d->frequencyHz : 0;
+    });
+}
+
+VT_API double VTGetDuree(int32_t id)
+{
+    return vt::guarded("VTGetDuree", -1.0, [&]() -> double {
+        if (vt::posturoMode()) {
+            const auto p = vt::posturoRow(id);
+            return p ? p->durationMs / 1000.0 : -1.0;
+        }
+        const auto d = vt::dataRow(id);
+        if (!d)
+            return -1.0;
+        if (d->kind == vt::kKindStatic || d->frequencyHz <= 0)
+            return 0.0;
+        return double(d->imageCount) / d->frequencyHz;
+    });
+}
+
+VT_API int32_t VTGetTime(int32_t id, int32_t image)
+{
+    return vt::guarded("VTGetTime", int32_t{-1}, [&]() -> int32_t {
+        if (!vt::ensureLoaded(id))
+            return -1;
+        const vt::TAcqui &a = currentAcquisition();
+        if (a.kind == vt::kKindStatic || a.frequencyHz <= 0)
+            return 0;
+        const int32_t last = a.kind == vt::kKindDynamic ? a.imageCount / 2 : a.imageCount;
+        const int32_t n = std::clamp(image, 0, last);
+        return static_cast<int32_t>(std::lround(1000.0 / a.frequencyHz * n));
+    });
+}
+
+VT_API double VTGetDelaiImage(int32_t id)
+{
+    return vt::guarded("VTGetDelaiImage", -1.0, [&]() -> double {
+        if (!vt::ensureLoaded(id))
+            return -1.0;
+        return currentAcquisition().imagePeriodMs;
+    });
+}
+
+VT_API void VTSetDateAcqui(double date)
+{
+    vt::guardedVoid("VTSetDateAcqui", [&] { currentAcquisition().acquisitionDate = date; });
+}
