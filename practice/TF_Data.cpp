@@ -1,0 +1,420 @@
+#include "TF_Data.h"
+
+#include "MessageBoxes.h"
+#include "PatientModel.h"
+#include "Program.h"
+#include "Schema.h"
+
+#include <AppFolder.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace practice {
+
+namespace {
+
+const char *const kDatabaseFile = "equorix.sqlite";
+// Long enough for the other program's post to end, short enough not to freeze a window.
+const char *const kConnectOptions = "QSQLITE_BUSY_TIMEOUT=5000";
+
+bool execBound(QSqlQuery &query, QString *error)
+{
+    if (query.exec())
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+} // namespace
+
+TF_Data::TF_Data(const QString &dataFolder, const QString &connectionName, QObject *parent)
+    : QObject(parent)
+    , m_dataFolder(QDir::cleanPath(dataFolder))
+    , m_connectionName(connectionName)
+{
+}
+
+TF_Data::~TF_Data()
+{
+    close();
+}
+
+bool TF_Data::open(QString *error)
+{
+    close();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        db.setDatabaseName(m_dataFolder + QLatin1Char('/') + QLatin1String(kDatabaseFile));
+        db.setConnectOptions(QLatin1String(kConnectOptions));
+        if (!db.open()) {
+            if (error)
+                *error = db.lastError().text();
+            return false;
+        }
+        QSqlQuery pragma(db);
+        if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
+            || !pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
+            if (error)
+                *error = pragma.lastError().text();
+            return false;
+        }
+    }
+    m_patients = new PatientModel(this);
+    applyPatientFilter();
+    return true;
+}
+
+void TF_Data::close()
+{
+    delete m_patients;
+    m_patients = nullptr;
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+bool TF_Data::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && database().isOpen();
+}
+
+QSqlDatabase TF_Data::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+QString TF_Data::dataFolder() const
+{
+    return m_dataFolder + QLatin1Char('/');
+}
+
+void TF_Data::setCurrentUser(int userKey)
+{
+    if (userKey == m_currentUser)
+        return;
+    m_currentUser = userKey;
+    applyPatientFilter();
+    Q_EMIT currentUserChanged(userKey);
+}
+
+void TF_Data::setUserFilter(bool on)
+{
+    m_userFilter = on;
+    applyPatientFilter();
+}
+
+QString TF_Data::patientFilter() const
+{
+    return m_userFilter ? QStringLiteral("FK_USE=%1").arg(m_currentUser) : QString();
+}
+
+void TF_Data::applyPatientFilter()
+{
+    if (!m_patients)
+        return;
+    m_patients->setFilter(patientFilter());
+    m_patients->select();
+}
+
+bool TF_Data::inTransaction(const std::function<bool(QString *)> &work, QString *error)
+{
+    QSqlDatabase db = database();
+    if (!db.transaction()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    if (!work(error)) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        if (error)
+            *error = db.lastError().text();
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool TF_Data::deletePatient(int patientKey, QString *error)
+{
+    const bool ok = inTransaction(
+        [&](QString *err) {
+            if (!deletePatientRows(patientKey, err))
+                return false;
+            QSqlQuery query(database());
+            query.prepare(QStringLiteral("DELETE FROM Patient WHERE PK_PAT=:pk"));
+            query.bindValue(QStringLiteral(":pk"), patientKey);
+            return execBound(query, err);
+        },
+        error);
+    if (ok && m_patients)
+        m_patients->select();
+    if (ok)
+        Q_EMIT patientsChanged();
+    return ok;
+}
+
+bool TF_Data::deletePatientRows(int patientKey, QString *error)
+{
+    QSqlDatabase db = database();
+    if (isLudora()) {
+        // Every game's records: no game type filter here.
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("DELETE FROM Jeu WHERE FK_PAT=:pk"));
+        query.bindValue(QStringLiteral(":pk"), patientKey);
+        return execBound(query, error);
+    }
+    QSqlQuery exams(db);
+    exams.prepare(QStringLiteral("SELECT PK_EXA FROM Examen WHERE FK_PAT=:pk"));
+    exams.bindValue(QStringLiteral(":pk"), patientKey);
+    if (!execBound(exams, error))
+        return false;
+    QList<int> keys;
+    while (exams.next())
+        keys.append(exams.value(0).toInt());
+    for (const int key : keys) {
+        if (!deleteExaminationRows(key, error))
+            return false;
+    }
+    return true;
+}
+
+bool TF_Data::deleteExamination(int examKey, QString *error)
+{
+    return inTransaction([&](QString *err) { return deleteExaminationRows(examKey, err); },
+                         error);
+}
+
+bool TF_Data::deleteExaminationRows(int examKey, QString *error)
+{
+    QSqlDatabase db = database();
+    QSqlQuery measures(db);
+    measures.prepare(QStringLiteral("SELECT PK_MES FROM Mesure WHERE FK_EXA=:pk AND TYPE='W'"));
+    measures.bindValue(QStringLiteral(":pk"), examKey);
+    if (!execBound(measures, error))
+        return false;
+    QList<int> keys;
+    while (measures.next())
+        keys.append(measures.value(0).toInt());
+    for (const int key : keys) {
+        if (!deleteMeasureRows(key, error))
+            return false;
+    }
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("DELETE FROM Examen WHERE PK_EXA=:pk"));
+    query.bindValue(QStringLiteral(":pk"), examKey);
+    return execBound(query, error);
+}
+
+bool TF_Data::deleteMeasure(int measureKey, QString *error)
+{
+    return inTransaction([&](QString *err) { return deleteMeasureRows(measureKey, err); },
+                         error);
+}
+
+bool TF_Data::deleteMeasureRows(int measureKey, QString *error)
+{
+    QSqlDatabase db = database();
+    QSqlQuery measure(db);
+    measure.prepare(QStringLiteral("SELECT FK_DAT FROM Mesure WHERE PK_MES=:pk"));
+    measure.bindValue(QStringLiteral(":pk"), measureKey);
+    if (!execBound(measure, error))
+        return false;
+    // The library's trial table exists once the library has created its tables.
+    if (measure.next() && dialect::tableExists(db, QStringLiteral("Posturo"))) {
+        QSqlQuery trial(db);
+        trial.prepare(QStringLiteral("DELETE FROM Posturo WHERE ID_Acq=:id"));
+        trial.bindValue(QStringLiteral(":id"), measure.value(0).toInt());
+        if (!execBound(trial, error))
+            return false;
+    }
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("DELETE FROM Mesure WHERE PK_MES=:pk"));
+    query.bindValue(QStringLiteral(":pk"), measureKey);
+    return execBound(query, error);
+}
+
+QStringList TF_Data::townsForPostcode(const QString &postcode) const
+{
+    QStringList towns;
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT NOM_Ville FROM Ville WHERE CP=:cp ORDER BY PK_Ville"));
+    query.bindValue(QStringLiteral(":cp"), postcode);
+    if (query.exec()) {
+        while (query.next())
+            towns.append(query.value(0).toString());
+    }
+    return towns;
+}
+
+bool TF_Data::rememberTown(const QString &postcode, const QString &town)
+{
+    // An empty town is not a town to remember.
+    if (town.trimmed().isEmpty())
+        return false;
+    bool added = false;
+    inTransaction(
+        [&](QString *err) {
+            QSqlQuery find(database());
+            find.prepare(
+                QStringLiteral("SELECT PK_Ville FROM Ville WHERE CP=:cp AND NOM_Ville=:town"));
+            find.bindValue(QStringLiteral(":cp"), postcode);
+            find.bindValue(QStringLiteral(":town"), town);
+            if (!execBound(find, err))
+                return false;
+            if (find.next())
+                return true;
+            QSqlQuery insert(database());
+            insert.prepare(QStringLiteral("INSERT INTO Ville (CP, NOM_Ville) VALUES (:cp, :town)"));
+            insert.bindValue(QStringLiteral(":cp"), postcode);
+            insert.bindValue(QStringLiteral(":town"), town);
+            added = execBound(insert, err);
+            return added;
+        },
+        nullptr);
+    return added;
+}
+
+QString TF_Data::userName(int userKey) const
+{
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT NOM FROM Users WHERE PK_USE=:pk"));
+    query.bindValue(QStringLiteral(":pk"), userKey);
+    if (query.exec() && query.next())
+        return query.value(0).toString();
+    return QString();
+}
+
+int TF_Data::userKey(const QString &name) const
+{
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT PK_USE FROM Users WHERE NOM=:nom"));
+    query.bindValue(QStringLiteral(":nom"), name.toUpper());
+    if (query.exec() && query.next())
+        return query.value(0).toInt();
+    return 0;
+}
+
+// ---- Start-up -----------------------------------------------------------------------------
+
+QString aliasesIniPath(const QString &appFolder)
+{
+    return vt::platform::findFileNoCase(appFolder, QStringLiteral("aliases.ini"));
+}
+
+QString readAlias(const QString &appFolder, const QString &alias)
+{
+    return readIniValue(aliasesIniPath(appFolder), QStringLiteral("Aliases"), alias);
+}
+
+bool writeAlias(const QString &appFolder, const QString &alias, const QString &folder)
+{
+    return writeIniValue(aliasesIniPath(appFolder), QStringLiteral("Aliases"), alias, folder);
+}
+
+QString versionCheckMessage(int result)
+{
+    if (result >= 0)
+        return QString();
+    if (result == -5 || result == -2) {
+        return QCoreApplication::translate(
+            "TF_Data", "Tables de la base de données absentes. Le logiciel ne peut être lancé.");
+    }
+    if (result == -4) {
+        return QCoreApplication::translate(
+            "TF_Data",
+            "Version des tables incompatible ! Veuillez faire la mise à jour de la base de "
+            "données.");
+    }
+    return QCoreApplication::translate("TF_Data", "Information BDE : alias EQUORIX introuvable !");
+}
+
+int copyAssessmentLists(const QString &dataFolder, int language)
+{
+    QString sub = QStringLiteral("BilanParamEN");
+    if (language == 10)
+        sub = QStringLiteral("BilanParamES");
+    else if (language == 12)
+        sub = QStringLiteral("BilanParamFR");
+    else if (language == 16)
+        sub = QStringLiteral("BilanParamIT");
+    const QDir source(vt::platform::findFileNoCase(dataFolder, sub));
+    int copied = 0;
+    const QFileInfoList files = source.entryInfoList({QStringLiteral("BilanParam.*")},
+                                                     QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &file : files) {
+        if (file.size() == 0)
+            continue;
+        const QString target = vt::platform::findFileNoCase(dataFolder, file.fileName());
+        QFile::remove(target);
+        if (QFile::copy(file.absoluteFilePath(), target))
+            ++copied;
+    }
+    return copied;
+}
+
+StartResult startDatabase(const QString &appFolder, const VersionCheck &check)
+{
+    StartResult result;
+    // 1. Settings; a missing file is reported and the defaults are used.
+    result.settings = readPracticeSettings(appFolder);
+    if (!result.settings.fileFound) {
+        messages::error(QCoreApplication::translate("TF_Data", "Fichier de configuration absent")
+                            + QStringLiteral(" Equorix.ini"),
+                        nullptr, QStringLiteral("Equora"));
+    }
+    // 2. The library checks the tables before anything is opened.
+    const int checked = check ? check("EQUORIX", result.settings.createAlias, kExpectedDbVersion)
+                              : 0;
+    result.failure = versionCheckMessage(checked);
+    if (!result.failure.isEmpty()) {
+        messages::error(result.failure);
+        return result;
+    }
+    // 3. The alias: (re)defined at every start, or read.
+    QString folder;
+    if (result.settings.createAlias) {
+        folder = vt::platform::findFileNoCase(appFolder, QStringLiteral("DATA"));
+        QDir().mkpath(folder);
+        writeAlias(appFolder, QStringLiteral("EQUORIX"), folder);
+    } else {
+        folder = readAlias(appFolder, QStringLiteral("EQUORIX"));
+        if (folder.isEmpty()) {
+            result.failure = versionCheckMessage(-1);
+            messages::error(result.failure);
+            return result;
+        }
+    }
+    // 4. Equora copies the assessment lists of a newly chosen language once.
+    if (isEquora() && result.settings.changeLanguage) {
+        copyAssessmentLists(folder, result.settings.language);
+        writePracticeSetting(appFolder, QStringLiteral("Main"), QStringLiteral("ChangeLanguage"),
+                             QStringLiteral("false"));
+    }
+    // 5. Connect and open.
+    auto data = std::make_unique<TF_Data>(folder);
+    data->setAgeAdulte(result.settings.ageAdulte);
+    QString error;
+    if (!data->open(&error)) {
+        result.failure = error;
+        messages::error(error);
+        return result;
+    }
+    data->setUserFilter(result.settings.userFilter);
+    result.data = std::move(data);
+    return result;
+}
+
+} // namespace practice
