@@ -1,6 +1,7 @@
 #include "ListDialog.h"
 
 #include "MessageBoxes.h"
+#include "PatientModel.h"
 #include "TF_Data.h"
 
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@ ListDialog::ListDialog(TF_Data *dataModule, const QString &table, const QString 
     m_model->setEditStrategy(QSqlTableModel::OnManualSubmit);
     m_model->setSort(m_model->fieldIndex(nameField), Qt::AscendingOrder);
     m_model->select();
+    fetchAllAndRelease(m_model);
 
     auto *layout = new QVBoxLayout(this);
     m_search = new QLineEdit(this);
@@ -120,6 +122,7 @@ void ListDialog::search(const QString &text)
 void ListDialog::refresh(int selectKeyAfter)
 {
     m_model->select();
+    fetchAllAndRelease(m_model);
     if (!selectKey(selectKeyAfter) && m_model->rowCount() > 0)
         m_grid->selectRow(0);
 }

@@ -7,9 +7,17 @@
 
 #include <QCoreApplication>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace practice {
+
+void fetchAllAndRelease(QSqlQueryModel *model)
+{
+    // Stepping past the last row ends the statement; the rows stay in the result's cache.
+    while (model->canFetchMore())
+        model->fetchMore();
+}
 
 PatientModel::PatientModel(TF_Data *dataModule)
     : QSqlTableModel(dataModule, dataModule->database())
@@ -17,6 +25,18 @@ PatientModel::PatientModel(TF_Data *dataModule)
 {
     setTable(QStringLiteral("Patient"));
     setEditStrategy(QSqlTableModel::OnManualSubmit);
+}
+
+bool PatientModel::select()
+{
+    if (QSqlTableModel::record().isEmpty()) {
+        const QString keep = filter();
+        setTable(QStringLiteral("Patient"));
+        setFilter(keep);
+    }
+    const bool ok = QSqlTableModel::select();
+    fetchAllAndRelease(this);
+    return ok;
 }
 
 QString PatientModel::orderByClause() const
@@ -27,6 +47,8 @@ QString PatientModel::orderByClause() const
 
 int PatientModel::newPatient()
 {
+    if (QSqlTableModel::record().isEmpty())
+        select();
     const int row = rowCount();
     insertRow(row);
     return row;

@@ -12,6 +12,11 @@ namespace practice {
 
 class TF_Data;
 
+// Fetches every row of model, which ends its statement. An SQLite statement left open keeps
+// its connection on an old snapshot of the database (WAL) and makes the connection's
+// commits fail, so models over the shared file never keep one open.
+void fetchAllAndRelease(QSqlQueryModel *model);
+
 class PatientModel : public QSqlTableModel
 {
     Q_OBJECT
@@ -25,6 +30,10 @@ public:
         PostStatus status = PostStatus::Posted;
         QString message; // what the page shows; empty when posted
     };
+
+    // Reads the rows again (and the table's fields, when the table was created after the
+    // model).
+    bool select() override;
 
     // Appends an empty patient row to the cache; returns its row number.
     int newPatient();

@@ -265,7 +265,7 @@ bool TF_Data::rememberTown(const QString &postcode, const QString &town)
     if (town.trimmed().isEmpty())
         return false;
     bool added = false;
-    inTransaction(
+    const bool committed = inTransaction(
         [&](QString *err) {
             QSqlQuery find(database());
             find.prepare(
@@ -284,7 +284,7 @@ bool TF_Data::rememberTown(const QString &postcode, const QString &town)
             return added;
         },
         nullptr);
-    return added;
+    return committed && added;
 }
 
 QString TF_Data::userName(int userKey) const
