@@ -316,7 +316,12 @@ QString aliasesIniPath(const QString &appFolder)
 
 QString readAlias(const QString &appFolder, const QString &alias)
 {
-    return readIniValue(aliasesIniPath(appFolder), QStringLiteral("Aliases"), alias);
+    const QString folder =
+        readIniValue(aliasesIniPath(appFolder), QStringLiteral("Aliases"), alias);
+    if (folder.isEmpty())
+        return folder;
+    // A relative folder is taken relative to the application folder.
+    return QDir::cleanPath(QDir(appFolder).absoluteFilePath(folder));
 }
 
 bool writeAlias(const QString &appFolder, const QString &alias, const QString &folder)
@@ -401,7 +406,7 @@ StartResult startDatabase(const QString &appFolder, const VersionCheck &check)
     if (isEquora() && result.settings.changeLanguage) {
         copyAssessmentLists(folder, result.settings.language);
         writePracticeSetting(appFolder, QStringLiteral("Main"), QStringLiteral("ChangeLanguage"),
-                             QStringLiteral("false"));
+                             QStringLiteral("0"));
     }
     // 5. Connect and open.
     auto data = std::make_unique<TF_Data>(folder);

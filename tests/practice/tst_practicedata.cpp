@@ -433,10 +433,10 @@ TEST_F(PracticeStart, SettingsDefaultsAndValues)
     EXPECT_EQ(s.saveIndex, 1);
 
     ASSERT_TRUE(writePracticeSetting(m_app.path(), QStringLiteral("Main"),
-                                     QStringLiteral("ChangeLanguage"), QStringLiteral("false")));
+                                     QStringLiteral("ChangeLanguage"), QStringLiteral("0")));
     const QByteArray text = vt::test::readFile(m_app.file(QStringLiteral("EQUORIX.ini")));
     EXPECT_TRUE(text.startsWith("; practice settings")) << text.toStdString();
-    EXPECT_TRUE(text.contains("CreateAlias=false\r\nChangeLanguage=false\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("CreateAlias=false\r\nChangeLanguage=0\r\n")) << text.toStdString();
     EXPECT_EQ(readPracticeSettings(m_app.path()).saveFreq, 3);
 }
 
