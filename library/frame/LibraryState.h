@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Log.h"
+#include "config/Config.h"
 #include "TAcqui.h"
 
 #include <QPointer>
@@ -88,6 +89,9 @@ public:
     std::atomic<bool> acquisitionIdle{true};
     // Set by a system suspend: the next pressure-plate acquisition reopens a USB plate.
     std::atomic<bool> powerSuspend{false};
+
+    // VELTRA.INI, units and display options (display defaults are set at load).
+    Configuration config;
 
     InitOptions options;
     SlotConstants slots;

@@ -8,6 +8,7 @@
 #include "MessageHelper.h"
 #include "OutputText.h"
 #include "QtHost.h"
+#include "config/Config.h"
 #include "veltra.h"
 
 #include <QLocale>
@@ -59,6 +60,7 @@ int32_t initLibrary(VTWindow host, const char *database, int32_t options)
         ensureGuiApplication();
 
         enter(InitStep::ProcessorDetection);
+        config().detectProcessorOnFirstStart();
         enter(InitStep::ToolTips);
 
         enter(InitStep::CreateMain);
@@ -69,7 +71,11 @@ int32_t initLibrary(VTWindow host, const char *database, int32_t options)
         enter(InitStep::OpenTables);
         openTablesAtInit(st.databaseName);
         enter(InitStep::ReadConfiguration);
+        logLine(QStringLiteral("Read ini file"));
+        result = config().readAtInit();
         enter(InitStep::UnitLabels);
+        logLine(QStringLiteral("init unit labels"));
+        config().rebuildUnitLabels();
 
         enter(InitStep::StoreOptions);
         st.options = InitOptions::fromBits(options);
@@ -147,6 +153,7 @@ VT_API uint8_t VTTranslate(int32_t languageId)
         QString error;
         if (!vt::applyLanguageSlot(vt::slotForLanguageId(languageId), &error))
             vt::showError(error);
+        vt::afterLanguageSwitch();
         return 1;
     });
 }

@@ -123,6 +123,76 @@ VT_API int32_t VTNotificationRead(const void *event, int32_t *message, intptr_t 
                                   intptr_t *lParam);
 
 /* ===================================================================================
+ * Configuration: VELTRA.INI, display options, measuring units
+ * =================================================================================== */
+
+/* Sets a display option of the drawings (in memory only).
+ *   option  in   1..29; options 1, 2 and 25 share one display mode (switching one on
+ *                replaces the others, switching one off clears the mode).
+ *   on      in   0 off, anything else on.
+ * Results: 1 set; -1 unknown option number (nothing changes). */
+VT_API int32_t VTConfig(int16_t option, uint8_t on);
+
+/* Saves the display mode, options 3 to 16 and one unnumbered drawing flag into one memory
+ * slot; VTRestoreConfig restores them (the load-time values when nothing was saved). */
+VT_API void VTSaveConfig(void);
+VT_API void VTRestoreConfig(void);
+
+/* Sets a configuration value.
+ *   key 0..28  VTConfig(key, value != 0) and its result.
+ *   key 38     selects the language slot value directly (1..10, see VTGetLanguageSlot) and
+ *              rebuilds the unit labels; 1.
+ *   key 40     noise threshold of the configured plate's family, raw pressure 0..255
+ *              (values outside are clamped); reloads the current acquisition so that it
+ *              applies; 1.
+ *   key 41     zoom of the image drawing in percent: 100..500, anything else sets 100; 1.
+ *   key 42     pan of the image drawing in pixels: high 16 bits horizontal, low 16 bits
+ *              vertical offset (each signed); 1.
+ * Results: as above; -1 for any other key (29 included). */
+VT_API int32_t VTSetConfiguration(int16_t key, int32_t value);
+
+/* Reads a configuration value. key 39: 640 (drawing width, pixels); key 40: the current
+ * noise threshold; keys 45 and 46: FPGA (45) or firmware (46) version of an open HVL-family
+ * plate or walkway as major x 100 + minor. Results: the value; -1 for any other key or when
+ * the version cannot be read. */
+VT_API int32_t VTGetConfiguration(int16_t key);
+
+/* Re-reads the posturography constants CG_Taille, CF_Pied and Axe_Pied ([POSTURO], in
+ * hundredths) when VELTRA.INI exists. */
+VT_API void VTConfigConstPost(void);
+
+/* Writes into VELTRA.INI: Dynamic/Freq, DYNAMIC/Duration (whole seconds, rounded),
+ * Config/UnitPressure and MesureSystem, Main/LastUser, PLATE/Filter, UsbFilter and
+ * hvlFilter. Other lines of the file stay as they are. Results: 1 written; -1 the file
+ * could not be written (it is then unchanged). */
+VT_API int32_t VTSaveIni(void);
+
+/* Pressure unit: 0 g/cm2, 1 kPa, 2 psi. Setting does not rebuild the labels and formats;
+ * that happens at the next VTInit, VTTranslate or VTSetConfiguration key 38. */
+VT_API int32_t VTGetUnitPressure(void);
+VT_API void VTSetUnitPressure(int32_t value);
+
+/* Length system: 0 or 2 metric, 1 imperial. Setting does not rebuild the labels (as
+ * above). */
+VT_API int32_t VTGetMesureSystem(void);
+VT_API void VTSetMesureSystem(int32_t value);
+
+/* Write the printf-style number format of pressures, surfaces and path lengths in the
+ * current units into buf (see output texts; e.g. "%5.0f"). Return the full length. */
+VT_API int32_t VTGetPressureFormat(char *buf, int32_t size);
+VT_API int32_t VTGetSurfFormat(char *buf, int32_t size);
+VT_API int32_t VTGetPathFieldFormat(char *buf, int32_t size);
+
+/* Positioning accessory on a QUADRIX or HVLQUAD plate: 0 none, 1 or 2 selects the cells it
+ * covers (they then read 0). */
+VT_API void VTSetPositioneur(int32_t value);
+
+/* Last practitioner (a user key of the host), kept for the host and written by VTSaveIni.
+ * VTGetLastUser returns it (99 when VELTRA.INI names none). */
+VT_API void VTSetLastUser(int32_t value);
+VT_API int32_t VTGetLastUser(void);
+
+/* ===================================================================================
  * Record lists: lists of result records handed to the host. The host creates and frees
  * the list; an export that fills one replaces its content.
  * =================================================================================== */

@@ -1,0 +1,438 @@
+#include "Config.h"
+
+#include "AppFolder.h"
+#include "IniFile.h"
+#include "LibraryState.h"
+#include "Log.h"
+#include "MessageHelper.h"
+#include "Processor.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <cmath>
+#include <vector>
+
+namespace vt {
+
+namespace {
+
+// Plate models by type number; names as the plate table spells them.
+constexpr PlateModel kPlateModels[] = {
+    {1, "ARVEN", PlateFamily::Other},      {2, "SORVEN", PlateFamily::Other},
+    {3, "PLANO", PlateFamily::Other},      {4, "PLANOPCI", PlateFamily::Other},
+    {5, "ARVENPCI", PlateFamily::Other},   {6, "SORVENPCI", PlateFamily::Other},
+    {7, "QUADRIX", PlateFamily::Quadrix},  {8, "HV40", PlateFamily::Other},
+    {9, "HVLQUAD", PlateFamily::HvlQuad},  {10, "LANE64", PlateFamily::Other},
+    {11, "HVL40PCB", PlateFamily::HvlQuad}, {12, "STRIDEX", PlateFamily::Walkway},
+    {13, "LANE128", PlateFamily::Other},   {14, "HVL64PCB", PlateFamily::HvlQuad},
+};
+
+constexpr const char *kKnownInterfaces[] = {"ISA", "PCI", "USB"};
+
+double readDuration(const platform::IniFile &ini, const char *section, double fallback)
+{
+    return ini.realValue(QLatin1String(section), QStringLiteral("Duration"), fallback);
+}
+
+void quitHostWhenRunning()
+{
+    // Posted, so the host's event loop ends once it runs; the reading goes on meanwhile.
+    if (QCoreApplication::instance() != nullptr)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
+}
+
+} // namespace
+
+QString canonicalPlateName(const QString &name)
+{
+    const QString upper = name.trimmed().toUpper();
+    if (upper == QLatin1String("MOLTA"))
+        return QStringLiteral("QUADRIX");
+    if (upper == QLatin1String("MOLTA2"))
+        return QStringLiteral("HVLQUAD");
+    return upper;
+}
+
+std::optional<PlateModel> plateModelForName(const QString &name)
+{
+    const QString canonical = canonicalPlateName(name);
+    for (const PlateModel &model : kPlateModels) {
+        if (canonical == QLatin1String(model.name))
+            return model;
+    }
+    return std::nullopt;
+}
+
+PlateFamily plateFamilyForType(int typeNumber)
+{
+    for (const PlateModel &model : kPlateModels) {
+        if (model.typeNumber == typeNumber)
+            return model.family;
+    }
+    return PlateFamily::Other;
+}
+
+QDate parseConfigDate(const QString &text, const QDate &fallback)
+{
+    static const char *const kFormats[] = {"d/M/yyyy", "d.M.yyyy", "yyyy-M-d", "d-M-yyyy"};
+    const QString t = text.trimmed();
+    for (const char *format : kFormats) {
+        const QDate date = QDate::fromString(t, QLatin1String(format));
+        if (date.isValid())
+            return date;
+    }
+    return fallback;
+}
+
+void readPosturoConstants(const platform::IniFile &ini, PosturoConfig &posturo)
+{
+    const QString s = QStringLiteral("POSTURO");
+    posturo.cgTaille = static_cast<float>(ini.intValue(s, QStringLiteral("CG_Taille"), 55)) / 100.0f;
+    posturo.cfPied = static_cast<float>(ini.intValue(s, QStringLiteral("CF_Pied"), 40)) / 100.0f;
+    posturo.axePied = static_cast<float>(ini.intValue(s, QStringLiteral("Axe_Pied"), 23)) / 100.0f;
+}
+
+LibraryConfig readLibraryConfig(const platform::IniFile &ini)
+{
+    LibraryConfig c;
+    const auto i = [&ini](const char *section, const char *key, int fallback) {
+        return ini.intValue(QLatin1String(section), QLatin1String(key), fallback);
+    };
+    const auto b = [&ini](const char *section, const char *key, bool fallback) {
+        return ini.boolValue(QLatin1String(section), QLatin1String(key), fallback);
+    };
+
+    c.cpu.readTimeoutMs = i("cpu", "read_timeout", 5);
+    c.cpu.overlap = b("cpu", "overlap", true);
+    c.unitPressure = i("CONFIG", "UnitPressure", 0);
+    c.mesureSystem = i("CONFIG", "MesureSystem", 0);
+    c.positioneur = i("CONFIG", "Positioneur", 0);
+    c.lastUser = i("Main", "LastUser", 99);
+    c.plate.interfaceName = ini.value(QStringLiteral("PLATE"), QStringLiteral("Interface"));
+    c.plate.name = canonicalPlateName(
+        ini.value(QStringLiteral("PLATE"), QStringLiteral("NAME"), QStringLiteral("ARVEN")));
+    c.plate.filter = i("PLATE", "Filter", 30);
+    c.plate.usbFilter = i("PLATE", "UsbFilter", 5);
+    c.plate.hvlFilter = i("PLATE", "hvlFilter", 7);
+    c.plate.freqMinHz = i("PLATE", "FreqMin", 40);
+    c.nbScan = i("STATIC", "NBSCAN", 10);
+    c.dynamic.durationS = readDuration(ini, "DYNAMIC", 1.0);
+    c.dynamic.nbImgMax = i("DYNAMIC", "NBImgMax", 200);
+    c.dynamic.freqHz = i("DYNAMIC", "Freq", 60);
+    c.dynamic.offeredFreqHz = {i("DYNAMIC", "FreqSlow", 30), i("DYNAMIC", "FreqNorm", 60),
+                               i("DYNAMIC", "FreqFast", 80), i("DYNAMIC", "FreqRun", 100)};
+    c.posturo.durationS = readDuration(ini, "POSTURO", 51.2);
+    c.posturo.nbImgMax = i("POSTURO", "NBImgMax", 512);
+    c.posturo.freqHz = i("POSTURO", "Freq", 100);
+    c.posturo.scanFact = i("POSTURO", "ScanFact", 50);
+    readPosturoConstants(ini, c.posturo);
+    c.posturo.nbInit = i("POSTURO", "nbInit", 1);
+    c.isoPressurePercent = {i("IsoPression", "PC1", 75), i("IsoPression", "PC2", 50),
+                            i("IsoPression", "PC3", 30)};
+    c.dynamic.rotation = i("DYNAMIC", "rotation", 0);
+    c.platePosturo.portComm = i("PlatePosturo", "PortComm", 0);
+    c.platePosturo.freqAcq5Hz = i("PlatePosturo", "FreqAcq5Hz", 45);
+    c.platePosturo.freqAcq40Hz = i("PlatePosturo", "FreqAcq40Hz", 25);
+    c.platePosturo.visuRealTime = b("PlatePosturo", "VisuRealTime", false);
+    c.saveSensor = b("Main", "SaveSensor", false);
+    c.quadrixStopAcquiContinue = b("QUADRIX", "StopAcquiContinue", true);
+    c.old.flag1 = b("Old", "flag1", false);
+    c.old.date1 = parseConfigDate(ini.value(QStringLiteral("Old"), QStringLiteral("Date1")),
+                                  QDate::currentDate());
+    c.old.noF = b("Old", "NoF", false);
+    c.cpu.hyperThreading = b("cpu", "HyperTh", false);
+    return c;
+}
+
+Configuration::Configuration(QString folder)
+    : m_folder(std::move(folder))
+{
+    requestHostQuit = quitHostWhenRunning;
+}
+
+QString Configuration::baseFolder() const
+{
+    return m_folder.isEmpty() ? state().programDir : m_folder;
+}
+
+QString Configuration::iniPath() const
+{
+    return platform::findFileNoCase(baseFolder(), QLatin1String(kConfigFileName));
+}
+
+bool Configuration::iniExists() const
+{
+    return QFileInfo(iniPath()).isFile();
+}
+
+int32_t Configuration::readAtInit()
+{
+    // The file may be put in place while the warning shows: OK looks again.
+    while (!iniExists()) {
+        Message warning;
+        warning.kind = MessageKind::Warning;
+        warning.title = QStringLiteral("Veltra");
+        warning.text = QCoreApplication::translate(
+            "VeltraConfig",
+            "Please find the file \"VELTRA.INI\" and place it in the \"VELTRA.DLL\" directory.");
+        warning.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        // No button: nobody could answer, so the reading goes on with the defaults.
+        warning.defaultAnswer = QMessageBox::NoButton;
+        const QMessageBox::StandardButton answer = showMessage(warning);
+        if (answer == QMessageBox::Ok)
+            continue;
+        if (answer == QMessageBox::Cancel && requestHostQuit)
+            requestHostQuit();
+        break;
+    }
+
+    const platform::IniFile ini(iniPath());
+    values = readLibraryConfig(ini);
+
+    const bool interfaceKnown = [&] {
+        for (const char *known : kKnownInterfaces) {
+            if (values.plate.interfaceName.trimmed().compare(QLatin1String(known),
+                                                             Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    }();
+    if (!interfaceKnown) {
+        showMessage({MessageKind::Warning, QStringLiteral("Veltra"),
+                     QCoreApplication::translate("VeltraConfig",
+                                                 "Unknown Plate Interface - Interface inconnue : ")
+                         + values.plate.interfaceName,
+                     QMessageBox::Ok, QMessageBox::Ok});
+    }
+    const bool nameKnown = plateModelForName(values.plate.name).has_value();
+    if (!nameKnown) {
+        showMessage({MessageKind::Warning, QStringLiteral("Veltra"),
+                     QCoreApplication::translate("VeltraConfig",
+                                                 "Unknown Plateform - Plateforme inconnue"),
+                     QMessageBox::Ok, QMessageBox::Ok});
+    }
+
+    int32_t result = 0;
+    if (pressurePlateSetUp) {
+        result = pressurePlateSetUp(values, interfaceKnown && nameKnown) == 1 ? 1 : -5;
+    } else {
+        logLine(QStringLiteral("Plate set-up not available"));
+    }
+
+    const std::optional<PlateModel> model = plateModelForName(values.plate.name);
+    m_currentFilter = familyThreshold(model ? model->family : PlateFamily::Other);
+
+    const platform::IniFile pedora(baseFolder(), QLatin1String(kPedoraFileName));
+    const QString options = QStringLiteral("Options");
+    values.centerDynamic = pedora.value(options, QStringLiteral("cbCenterDyn_Checked"),
+                                        QStringLiteral("False")) == QLatin1String("True");
+    values.centerStatic = pedora.value(options, QStringLiteral("cbCenterSta_Checked"),
+                                       QStringLiteral("False")) == QLatin1String("True");
+
+    const QString dataPath = state().dataPath;
+    if (values.saveSensor && !dataPath.isEmpty())
+        QDir(dataPath).mkpath(QStringLiteral("Sensor"));
+
+    publishConfiguration(*this);
+    return result;
+}
+
+void Configuration::detectProcessorOnFirstStart()
+{
+    if (!iniExists())
+        return;
+    platform::IniFile ini(iniPath());
+    if (ini.contains(QStringLiteral("cpu"), QStringLiteral("overlap")))
+        return;
+    const std::optional<ProcessorIdentity> identity = identifyProcessor();
+    const std::optional<ProcessorSettings> settings =
+        identity ? settingsForProcessor(*identity) : std::nullopt;
+    if (!settings) {
+        qDebug().noquote() << QStringLiteral("Erreur lecture type cpu");
+        return;
+    }
+    const QString cpu = QStringLiteral("cpu");
+    ini.setBoolValue(cpu, QStringLiteral("overlap"), settings->overlap);
+    ini.setIntValue(cpu, QStringLiteral("read_timeout"), 5);
+    ini.setIntValue(cpu, QStringLiteral("read_draw_timeout"), 5);
+    ini.setValue(cpu, QStringLiteral("intel_type"), settings->intelType);
+    if (!ini.save())
+        logLine(QStringLiteral("Cannot write ") + ini.path());
+}
+
+void Configuration::rebuildUnitLabels()
+{
+    applyPressureUnit(units, values.unitPressure);
+    applyMesureSystem(units, values.mesureSystem);
+}
+
+void Configuration::reloadPosturoConstants()
+{
+    if (!iniExists())
+        return;
+    readPosturoConstants(platform::IniFile(iniPath()), values.posturo);
+}
+
+bool Configuration::saveIni()
+{
+    platform::IniFile ini(iniPath());
+    ini.setIntValue(QStringLiteral("Dynamic"), QStringLiteral("Freq"), values.dynamic.freqHz);
+    // Whole seconds, rounded half away from zero: 2.6 s is written 3.
+    ini.setIntValue(QStringLiteral("DYNAMIC"), QStringLiteral("Duration"),
+                    static_cast<int>(std::lround(values.dynamic.durationS)));
+    ini.setIntValue(QStringLiteral("Config"), QStringLiteral("UnitPressure"), values.unitPressure);
+    ini.setIntValue(QStringLiteral("Config"), QStringLiteral("MesureSystem"), values.mesureSystem);
+    ini.setIntValue(QStringLiteral("Main"), QStringLiteral("LastUser"), values.lastUser);
+    ini.setIntValue(QStringLiteral("PLATE"), QStringLiteral("Filter"), values.plate.filter);
+    ini.setIntValue(QStringLiteral("PLATE"), QStringLiteral("UsbFilter"), values.plate.usbFilter);
+    ini.setIntValue(QStringLiteral("PLATE"), QStringLiteral("hvlFilter"), values.plate.hvlFilter);
+    if (ini.save())
+        return true;
+    logLine(QStringLiteral("Cannot write ") + ini.path());
+    return false;
+}
+
+bool Configuration::writeKey(const QString &section, const QString &key, const QString &text)
+{
+    platform::IniFile ini(iniPath());
+    if (ini.setValue(section, key, text) && ini.save())
+        return true;
+    logLine(QStringLiteral("Cannot write ") + ini.path());
+    return false;
+}
+
+bool Configuration::writeForcePlateHandle(intptr_t handle)
+{
+    return writeKey(QStringLiteral("PlatePosturo"), QStringLiteral("hComm"),
+                    QString::number(handle));
+}
+
+bool Configuration::writeForcePlateOffsets(const std::array<int32_t, 3> &offsets)
+{
+    platform::IniFile ini(iniPath());
+    for (size_t n = 0; n < offsets.size(); ++n)
+        ini.setIntValue(QStringLiteral("PlatePosturo"), QStringLiteral("Offset%1").arg(n),
+                        offsets[n]);
+    return ini.save();
+}
+
+bool Configuration::writeForcePlateCalibration(const std::array<double, 3> &coefficients)
+{
+    platform::IniFile ini(iniPath());
+    for (size_t n = 0; n < coefficients.size(); ++n)
+        ini.setValue(QStringLiteral("PlatePosturo"), QStringLiteral("CCalibration%1").arg(n),
+                     QString::number(std::llround(coefficients[n] * 1000.0)));
+    return ini.save();
+}
+
+bool Configuration::writeAgedPlate(const QDate &date)
+{
+    platform::IniFile ini(iniPath());
+    ini.setBoolValue(QStringLiteral("Old"), QStringLiteral("flag1"), true);
+    ini.setValue(QStringLiteral("Old"), QStringLiteral("Date1"),
+                 date.toString(QStringLiteral("dd/MM/yyyy")));
+    if (!ini.save())
+        return false;
+    values.old.flag1 = true;
+    values.old.date1 = date;
+    return true;
+}
+
+ForcePlateLoadSettings Configuration::forcePlateLoadSettings() const
+{
+    const platform::IniFile ini(iniPath());
+    const QString s = QStringLiteral("PlatePosturo");
+    ForcePlateLoadSettings f;
+    f.readCoefficients = ini.boolValue(s, QStringLiteral("Lecture Coeff"), true);
+    f.portComm = ini.intValue(s, QStringLiteral("PortComm"), 0);
+    f.typePlate = ini.intValue(s, QStringLiteral("TypePlate"), 2);
+    return f;
+}
+
+QString Configuration::portDevice(int portNumber) const
+{
+    const platform::IniFile ini(iniPath());
+    const QString device =
+        ini.value(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(portNumber)).trimmed();
+    if (!device.isEmpty())
+        return device;
+    return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
+}
+
+QString Configuration::usbDeviceRoot() const
+{
+    const platform::IniFile ini(iniPath());
+    const QString root =
+        ini.value(QStringLiteral("USB"), QStringLiteral("DeviceRoot")).trimmed();
+    if (root.isEmpty())
+        return QDir(baseFolder()).filePath(QStringLiteral("devices"));
+    return QDir(baseFolder()).absoluteFilePath(root);
+}
+
+bool Configuration::videoTicked(const QString &section) const
+{
+    return platform::IniFile(iniPath()).intValue(section, QStringLiteral("Video"), 0) != 0;
+}
+
+int Configuration::familyThreshold(PlateFamily family) const
+{
+    switch (family) {
+    case PlateFamily::Quadrix: return values.plate.usbFilter;
+    case PlateFamily::HvlQuad:
+    case PlateFamily::Walkway: return values.plate.hvlFilter;
+    case PlateFamily::Other: break;
+    }
+    return values.plate.filter;
+}
+
+void Configuration::setNoiseThreshold(int value)
+{
+    m_currentFilter = value;
+    const std::optional<PlateModel> model = plateModelForName(values.plate.name);
+    switch (model ? model->family : PlateFamily::Other) {
+    case PlateFamily::Quadrix: values.plate.usbFilter = value; break;
+    case PlateFamily::HvlQuad:
+    case PlateFamily::Walkway: values.plate.hvlFilter = value; break;
+    case PlateFamily::Other: values.plate.filter = value; break;
+    }
+}
+
+Configuration &config()
+{
+    return state().config;
+}
+
+namespace {
+
+std::vector<std::function<void()>> &languageListeners()
+{
+    static std::vector<std::function<void()>> listeners;
+    return listeners;
+}
+
+} // namespace
+
+void afterLanguageSwitch()
+{
+    config().rebuildUnitLabels();
+    for (const auto &listener : languageListeners())
+        listener();
+}
+
+void addLanguageListener(std::function<void()> listener)
+{
+    languageListeners().push_back(std::move(listener));
+}
+
+bool Configuration::agedPlateInEffect() const
+{
+    return values.old.flag1
+        && (values.plate.name == QLatin1String("QUADRIX")
+            || values.plate.name == QLatin1String("HVLQUAD"));
+}
+
+} // namespace vt
