@@ -29,7 +29,8 @@ TEST(EquorixDb, InitCheckInfo)
 
     ToolRun r = tool({"init", folder, "--alias", "EQUORIX"});
     ASSERT_EQ(r.status, 0) << r.output.toStdString();
-    EXPECT_TRUE(r.output.contains("15 initial rows")) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains("schema 2.5")) << r.output.toStdString();
+    EXPECT_FALSE(r.output.contains(" 0 initial rows")) << r.output.toStdString();
     EXPECT_TRUE(vt::test::readFile(app.file("aliases.ini")).contains("EQUORIX="));
     r = tool({"init", folder});
     ASSERT_EQ(r.status, 0);

@@ -96,14 +96,17 @@ int loadFile(const Connection &c, const TableDef &table, const QString &path)
 
 } // namespace
 
-int loadInitialRows(const Connection &c, const vt::storage::SchemaRegistry &registry,
+int loadInitialRows(const Connection &c, const vt::storage::SchemaModule &module,
                     const QString &folder, QString *error)
 {
     int added = 0;
     const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.csv")}, QDir::Files,
                                                           QDir::Name);
     for (const QFileInfo &file : files) {
-        const TableDef *table = registry.table(file.completeBaseName());
+        const TableDef *table = nullptr;
+        for (const TableDef &t : module.tables)
+            if (t.name.compare(file.completeBaseName(), Qt::CaseInsensitive) == 0)
+                table = &t;
         if (!table)
             continue;
         try {

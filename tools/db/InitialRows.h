@@ -7,15 +7,15 @@
 #pragma once
 
 #include "Database.h"
-#include "Schema.h"
+#include "SchemaRegistry.h"
 
 #include <QString>
 
 namespace equorixdb {
 
-// Loads every "<Table>.csv" of folder whose table the registry knows. Returns the number of
+// Loads every "<Table>.csv" of folder whose table the module defines. Returns the number of
 // rows added, or -1 with *error set (nothing of the failing file is kept).
-int loadInitialRows(const vt::storage::Connection &c, const vt::storage::SchemaRegistry &registry,
+int loadInitialRows(const vt::storage::Connection &c, const vt::storage::SchemaModule &module,
                     const QString &folder, QString *error);
 
 } // namespace equorixdb

@@ -1,18 +1,12 @@
-// The schema modules the database tool knows, and where each keeps its initial rows.
-// A module that owns tables adds one entry in Modules.cpp.
+// The schema modules the database tool knows. A module that owns tables adds one entry
+// in Modules.cpp, with where its initial rows come from.
 #pragma once
 
-#include "Schema.h"
-
-#include <QString>
-#include <QStringList>
+#include "SchemaRegistry.h"
 
 namespace equorixdb {
 
-// Every module's tables.
+// Every module's tables and initial rows, in the order they are applied.
 vt::storage::SchemaRegistry allModules();
-
-// Folders of initial-row files ("<Table>.csv"), one per module that has some.
-QStringList initialRowFolders();
 
 } // namespace equorixdb

@@ -13,7 +13,7 @@
 #include "Database.h"
 #include "InitialRows.h"
 #include "Modules.h"
-#include "Schema.h"
+#include "SchemaRegistry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,10 +59,16 @@ int init(const QString &folder, const QString &alias)
     if (!vt::storage::applySchema(c, registry, &error))
         return failure(error);
     int added = 0;
-    for (const QString &dir : equorixdb::initialRowFolders()) {
-        const int n = equorixdb::loadInitialRows(c, registry, dir, &error);
+    for (const auto &module : registry.modules()) {
+        int n = 0;
+        if (module.loadOwnInitialRows) {
+            QSqlDatabase db = c.db();
+            n = module.loadOwnInitialRows(db, &error);
+        } else if (!module.initialRowsFolder.isEmpty()) {
+            n = equorixdb::loadInitialRows(c, module, module.initialRowsFolder, &error);
+        }
         if (n < 0)
-            return failure(error);
+            return failure(module.name + QStringLiteral(" : ") + error);
         added += n;
     }
     out(QStringLiteral("%1 : schema %2, %3 initial rows added")

@@ -4,7 +4,7 @@
 // file under <app>/DATA).
 #pragma once
 
-#include "Schema.h"
+#include "SchemaRegistry.h"
 
 namespace vt::storage {
 

@@ -1,6 +1,6 @@
 // The one place where SQL differs between database engines.
 //
-// Everything else writes portable SQL: table and column definitions are data (Schema.h)
+// Everything else writes portable SQL: table and column definitions are data (SchemaRegistry.h)
 // that this helper turns into the engine's statements, and the few engine-specific
 // statements (connection settings, "does this table exist") come from here. SQLite is the
 // workstation default; PostgreSQL (QPSQL) is the engine a practice with several

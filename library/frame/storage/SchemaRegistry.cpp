@@ -1,4 +1,4 @@
-#include "Schema.h"
+#include "SchemaRegistry.h"
 
 #include <QSqlQuery>
 

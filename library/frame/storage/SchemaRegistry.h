@@ -74,6 +74,12 @@ struct SchemaModule
     // reason stops applySchema. ownTableNames are listed in "Version" with `tables`.
     std::function<bool(QSqlDatabase &, QString *)> createOwnTables;
     QStringList ownTableNames;
+
+    // Initial rows (loaded by the database tool into tables that are still empty): either
+    // "<Table>.csv" files of `tables` in initialRowsFolder, or the module's own loader,
+    // which returns the rows added or -1 with a reason.
+    QString initialRowsFolder;
+    std::function<int(QSqlDatabase &, QString *)> loadOwnInitialRows;
 };
 
 class SchemaRegistry
