@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -417,6 +418,20 @@ TEST_F(ConfigTest, ValuesThatAreNoNumbersGiveTheirDefaults)
     EXPECT_TRUE(vt::config().agedPlateInEffect());
     EXPECT_EQ(vt::parseConfigDate("05/03/2021", {}), QDate(2021, 3, 5));
     EXPECT_EQ(vt::parseConfigDate("2021-03-05", {}), QDate(2021, 3, 5));
+}
+
+TEST_F(ConfigTest, SaveSensorCreatesTheSensorFolderUnderTheDataPath)
+{
+    m_folder.write("VELTRA.INI", "[Main]\nSaveSensor=1\n");
+    vt::state().dataPath = m_folder.file("DATA");
+    QDir().mkpath(vt::state().dataPath);
+    vt::config().readAtInit();
+    EXPECT_TRUE(QFileInfo(m_folder.file("DATA/Sensor")).isDir());
+
+    // Without a data path nothing is created anywhere else.
+    vt::state().dataPath.clear();
+    vt::config().readAtInit();
+    EXPECT_FALSE(QFileInfo::exists(m_folder.file("Sensor")));
 }
 
 TEST_F(ConfigTest, KeysWrittenForTheForcePlateAndDeviceNames)

@@ -220,7 +220,9 @@ int32_t Configuration::readAtInit()
     if (pressurePlateSetUp) {
         result = pressurePlateSetUp(values, interfaceKnown && nameKnown) == 1 ? 1 : -5;
     } else {
-        logLine(QStringLiteral("Plate set-up not available"));
+        // No pressure plate module in this build: the plate is not set up and the
+        // provisional result stays undecided.
+        qDebug().noquote() << QStringLiteral("pressure plate set-up not available");
     }
 
     const std::optional<PlateModel> model = plateModelForName(values.plate.name);
