@@ -2,6 +2,7 @@
 
 #include "AcquisitionTables.h"
 #include "AppFolder.h"
+#include "devices/PlatePosturo.h"
 
 #include <QDir>
 
@@ -61,6 +62,8 @@ LibraryState::~LibraryState() = default;
 void LibraryState::relocate(const QString &folder)
 {
     programDir = QDir(folder).absolutePath();
+    // The force plate reads its settings from the new folder when next used.
+    forcePlate.reset();
     log.open(QDir(programDir).filePath(QStringLiteral("_veltra.log")),
              QStringLiteral("Veltra V6.4"));
 }

@@ -25,6 +25,10 @@
 
 class QTranslator;
 
+namespace vt::devices {
+class TPlatePosturo;
+}
+
 namespace vt {
 
 class AcquisitionTables;
@@ -105,6 +109,9 @@ public:
     std::array<QTranslator *, 2> translators{}; // owned by the Qt application object
 
     std::unique_ptr<InitScope> initScope;
+
+    // The force plate (created at load, kept until unload).
+    std::unique_ptr<devices::TPlatePosturo> forcePlate;
 
     // Moves the application folder to folder and starts a new log there, as a fresh load
     // would (used by tests, which give each case its own folder).

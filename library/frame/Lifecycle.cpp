@@ -9,6 +9,7 @@
 #include "OutputText.h"
 #include "QtHost.h"
 #include "config/Config.h"
+#include "devices/PlatePosturo.h"
 #include "veltra.h"
 
 #include <QLocale>
@@ -41,6 +42,8 @@ int32_t exitLibrary()
     logLine(QStringLiteral("VTExit - start function"));
     if (!st.acquisitionIdle.load())
         return kExitRefused;
+    if (!st.notInitialised.load())
+        devices::forcePlateExitStep(st.options);
     st.notInitialised = true;
     // Releases, in order: progress dialog, message box, parameter dialogs, measurement
     // window, workers, tables, data module.
@@ -88,6 +91,8 @@ int32_t initLibrary(VTWindow host, const char *database, int32_t options)
         enter(InitStep::PosturoTable);
         openPosturoAtInit();
         enter(InitStep::ForcePlate);
+        if (const int32_t plate = devices::forcePlateInitStep(st.options); plate != 0)
+            result = plate;
         enter(InitStep::StepTable);
         if (!st.options.posturography)
             openStepTableAtInit();

@@ -287,4 +287,55 @@ VT_API double VTGetDelaiImage(int32_t id);
  * configured date. */
 VT_API void VTSetDateAcqui(double date);
 
+/* ===================================================================================
+ * Force plate service: the three-sensor force plate on its serial link
+ * Result codes shared by these exports: 1 ok; 2 the plate was loaded when its zero was
+ * read; -2 plate not present (not opened by VTInit or VTInitPlate); -3 port closed or
+ * cannot be opened; -5 no reply; -6 malformed reply.
+ * =================================================================================== */
+
+/* Reads the zero-load offsets of the three sensors (no change to the port settings) and
+ * writes them to VELTRA.INI (PlatePosturo/Offset0-2, zeros after a failure).
+ * Results: 1; 2 loaded plate (a sensor read above its limit: 10000 on a serial plate,
+ * 20000 on a USB plate); -2; -3; -5; -6. */
+VT_API int32_t VTTestPFVide(void);
+
+/* Reads the calibration from the plate's memory and saves it to VELTRA.INI
+ * (PlatePosturo/CCalibration0-2, times 1000).
+ *   coefficients  out  three floats: raw units per load unit of the sensors G (left),
+ *                      D (right), C (front); the previous values after a failure.
+ * In posturography mode the port reads block during the exchange and go back to the
+ * configured read mode (PlatePosturo/VisuRealTime) afterwards.
+ * Results: 1; -1 coefficients is NULL; -2; -3; -5; -6. */
+VT_API int32_t VTReadCoefCalibration(float *coefficients);
+
+/* Opens and initialises the force plate outside VTInit (port PlatePosturo/PortComm).
+ *   useStoredHandle  in  non-zero: take the port over as configured, read the calibration
+ *                        from the file instead of the plate ("Lecture Coeff" and the
+ *                        calibration-in-plate flag are switched off) and use the stored
+ *                        offsets; zero: read calibration and offsets from the plate.
+ * On success the port switches to immediate reads (serial plate).
+ * Results: 1; 2 loaded plate; -8 VELTRA.INI does not exist; otherwise the failure of the
+ * initialisation (-2, -3, -5, -6). */
+VT_API int32_t VTInitPlate(uint8_t useStoredHandle);
+
+/* Sets (non-zero) or clears (0) the calibration-in-plate flag: when set, initialising the
+ * plate reads the calibration from its memory even when PlatePosturo/"Lecture Coeff" is
+ * off. The training program clears it before VTInit. */
+VT_API void VTSetProPlate(int32_t flag);
+
+/* Items of VTGetForcePlateInfo. */
+#define VT_PLATE_INFO_LINK_TYPE        0 /* "1" serial plate, "2" USB plate */
+#define VT_PLATE_INFO_FIRMWARE         1 /* firmware version (4 characters) */
+#define VT_PLATE_INFO_IDENTIFICATION   2 /* identification text (11 characters) */
+#define VT_PLATE_INFO_CALIBRATION_DATE 3 /* "dd/mm/yy" as read from the plate */
+#define VT_PLATE_INFO_STATUS_VALUE     4 /* status value of the last status reading */
+#define VT_PLATE_INFO_PORT             5 /* device path of the configured port */
+
+/* Writes one fact about the force plate into buf (see output texts); texts read from the
+ * plate are empty until the plate has been initialised. Returns the full length of the
+ * text; -1 for an unknown item. */
+VT_API int32_t VTGetForcePlateInfo(int32_t item, char *buf, int32_t size);
+
 #endif /* VELTRA_H */
+

@@ -377,7 +377,7 @@ void ForcePlateSim::serve()
         }
         if (m_endless && now >= nextJunkUs) {
             nextJunkUs = now + 10000;
-            reply(std::string(40, 'A'));
+            reply(std::string(40, 'Z'));
         }
         streamDue();
     }

@@ -40,7 +40,7 @@ bool parseFault(const std::string &name, Fault *fault);
 struct Options
 {
     int linkType = 2;                                     // 1 serial, 2 USB-serial
-    std::array<double, 3> rawPerNewton{20.0, 20.5, 19.5}; // calibration of G, D, C
+    std::array<double, 3> rawPerNewton{80.0, 81.0, 79.0}; // calibration of G, D, C
     std::array<int, 3> zeroReading{3000, 3100, 2900};     // raw readings without load
     std::string calibrationDate = "150626";               // ddmmyy
     std::string firmware = "V2.1";

@@ -1,0 +1,153 @@
+// The force plate: a triangular top on three load sensors G (left), D (right), C (front),
+// read by a controller that talks ASCII over a serial port (link type 1, RS-232 at 19200
+// baud) or a USB serial adapter (link type 2, 57600 baud).
+//
+// One object per process, created when the library loads and kept in the library state.
+// The posturography workers call readChunk() on their thread while the GUI thread may call
+// halt(); the flags and counters they share are atomics, and only one recording runs at a
+// time. Everything else is called from the GUI thread.
+//
+// Result codes: 1 ok, 2 the plate was loaded when its zero was read, -2 plate not
+// present, -3 port closed or cannot be opened, -4 reply too long, -5 no reply, -6 malformed
+// reply, -7 unsupported frequency, -10 the plate answered "BADCOM".
+#pragma once
+
+#include "ForcePlateCodec.h"
+#include "SerialPort.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace vt {
+struct InitOptions;
+}
+
+namespace vt::devices {
+
+inline constexpr int32_t kPlateOk = 1;
+inline constexpr int32_t kPlateLoaded = 2;
+inline constexpr int32_t kPlateAbsent = -2;
+inline constexpr int32_t kPortClosed = -3;
+inline constexpr int32_t kReplyTooLong = -4;
+inline constexpr int32_t kUnsupportedFrequency = -7;
+inline constexpr int32_t kBadCommand = -10;
+
+class TPlatePosturo
+{
+public:
+    // Reads PlatePosturo "Lecture Coeff", PortComm and TypePlate from VELTRA.INI.
+    TPlatePosturo();
+    ~TPlatePosturo();
+    TPlatePosturo(const TPlatePosturo &) = delete;
+    TPlatePosturo &operator=(const TPlatePosturo &) = delete;
+
+    bool serial() const { return linkType != 2; }
+
+    // --- port ---------------------------------------------------------------------------
+    // Opens "COM<portNumber>" (its device from [Ports] of VELTRA.INI), writes the
+    // descriptor to PlatePosturo/hComm (-1 on failure) and configures blocking reads.
+    bool openPort();
+    void closePort();
+    // Baud rate and reply timeout of the link type; real-time reads on a serial plate
+    // when realTime is set, otherwise blocking reads with a 1000 ms total timeout; writes
+    // time out after 1000 ms. False when the port is closed or a system call fails.
+    bool configurePort(bool realTime);
+    void purge();
+
+    // --- controller commands ------------------------------------------------------------
+    // Sends command and gathers the reply until expectedBytes arrived or the line stayed
+    // quiet for the reply timeout; settleMs waits before reading (reset). Two attempts;
+    // returns the status of the last one: 1, -3, -4, -5, -10.
+    int32_t exchange(const QByteArray &commandBytes, int32_t expectedBytes, int settleMs = 0);
+    int32_t readStatus();     // "ST": 1, -3, -5, -6
+    int32_t testConverter();  // "TE": 1, -3, -5, -6
+    int32_t reset();          // "RE": 1, -3, -5, -6
+    int32_t halt();           // "HA" and drain: 1, -3
+
+    // Calibration from the plate's memory (whatever "Lecture Coeff" says), saved to the
+    // file on success: 1, -2, -3, -5, -6.
+    int32_t readCalibrationFromPlate();
+    // CCalibration0-2 / 1000 (default 1.0 each); always 1.
+    int32_t readCalibrationFromFile();
+    void saveCalibration();
+    // Zero-load reading: 1, 2 loaded plate, -2, -3, -5, -6. Offsets are written to the
+    // file whatever the result (zeros after a failure).
+    int32_t measureOffsets();
+
+    // --- recording ----------------------------------------------------------------------
+    // Starts streaming at frequencyHz for at most maxDurationMs: the bytes sent, -3, -7.
+    int32_t startRecording(int32_t maxDurationMs);
+    // One read of readChunkBytes into the frame buffer: bytes stored, 0 short read (fewer
+    // than 13 bytes, dropped), -2 buffer full (dropped).
+    int32_t readChunk();
+    void releaseFrameBuffer();
+    // Decodes the finished recording: X then Y (mm) per sample appended to samplesXY, the
+    // raw values into rawSensors, one line per sample to "sensor.log" when logSensors is
+    // set and the file exists, the load of the last sample into lastLoad. Returns the
+    // number of samples plus one, or -1 on a malformed frame.
+    int32_t decodeRecording(std::vector<float> &samplesXY, bool logSensors, float *lastLoad);
+    // One live frame: 1 with X, Y (mm) and load, or -1 (short read, "OK"/"KOF", malformed)
+    // leaving the outputs unchanged.
+    int32_t readLiveFrame(float &xMm, float &yMm, float &load);
+
+    // Opens (when needed) and initialises the plate: status, calibration, offsets (stored
+    // ones or measured). 1, 2, or a negative code.
+    int32_t initialisePlate(bool useStoredOffsets);
+
+    // Halts and closes the port (end of the posturography worker).
+    void shutDown();
+
+    // --- data ---------------------------------------------------------------------------
+    int32_t linkType = 2;   // 1 serial plate, 2 USB plate
+    int32_t portNumber = 0; // n of "COMn"
+    int32_t baudRate = 0;
+    std::atomic<int32_t> status{0}; // outcome of the last exchange
+    int32_t replyTimeoutMs = 300;   // idle time that completes a reply
+    QByteArray commandBytes;        // last command sent
+    ReplyBuffer reply;              // reply of the last exchange
+    int32_t expectedReplyBytes = 0;
+    int32_t frameLength = kFrameBytes;
+    SerialPort port;
+    bool readCoefficients = true;   // PlatePosturo "Lecture Coeff"
+    bool calibrationInPlate = true; // read the calibration from the plate's memory anyway
+    std::atomic<bool> portOpen{false};
+    std::atomic<bool> platePresent{false};
+
+    QString firmwareVersion; // 4 characters
+    QString identification;  // 11 characters
+    QString calibrationDate; // "dd/mm/yy" as read
+    double statusValue = 0.0;
+
+    SensorValues offsets{0, 0, 0};
+    SensorCalibration calibration{1.0f, 1.0f, 1.0f};
+    std::array<std::vector<uint16_t>, 3> rawSensors;
+
+    int32_t frequencyHz = 0; // 5, 10, 20 or 40
+    int32_t durationMs = 0;
+    std::vector<uint8_t> frameBuffer;
+    std::atomic<size_t> frameBytes{0}; // bytes stored in frameBuffer
+    std::atomic<int32_t> frameTotal{0};
+    int32_t readChunkBytes = 26;
+    std::atomic<bool> reading{false};
+
+private:
+    int32_t exchangeOnce(int settleMs);
+};
+
+// The force plate of this process (created at library load).
+TPlatePosturo &forcePlate();
+
+// Force plate step of VTInit: with option bit 2 or 10, marks the plate present and
+// initialises it with measured offsets. Returns 0 when the options leave the plate alone,
+// otherwise the result VTInit takes: 1 (posturography mode, port switched to the
+// configured read mode), 2 loaded plate, -6 no answer. In podometric mode a successful
+// start returns 0 (the provisional result stays).
+int32_t forcePlateInitStep(const InitOptions &options);
+// VTExit in posturography mode: halts the plate and closes its port.
+void forcePlateExitStep(const InitOptions &options);
+
+} // namespace vt::devices
