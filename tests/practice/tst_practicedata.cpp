@@ -6,6 +6,7 @@
 #include "PatientModel.h"
 #include "PatientRules.h"
 #include "PracticeSettings.h"
+#include "UserAccounts.h"
 
 #include <QFile>
 
@@ -398,6 +399,26 @@ TEST(PracticePasswords, HashesVerifyAndOldScrambledRowsAreRecognised)
     // Bytes wrap modulo 256 both ways.
     const QString high = QString(QChar(0xF0)) + QChar(0xE0);
     EXPECT_EQ(unscrambleLegacy(scrambleLegacy(high)), high);
+}
+
+TEST_F(PracticeData, AdminCommandSetsOrCreatesAUserWithALoginTypablePassword)
+{
+    QSqlDatabase db = m_data->database();
+    QString error;
+    ASSERT_TRUE(setUserPassword(db, QStringLiteral("admin"), QStringLiteral("Premier1"), &error))
+        << error.toStdString();
+    ASSERT_TRUE(setUserPassword(db, QStringLiteral("ADMIN"), QStringLiteral("Second2")));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Users"), 1);
+    QSqlQuery stored = exec("SELECT PASS_WD FROM Users WHERE NOM='ADMIN'");
+    ASSERT_TRUE(stored.next());
+    EXPECT_EQ(verifyPassword(stored.value(0).toString(), QStringLiteral("Second2")),
+              PasswordMatch::Yes);
+    // The login box takes letters and digits only: anything else could never be typed.
+    for (const char *bad : {"", "avec espace", "point.", "accentué"})
+        EXPECT_FALSE(setUserPassword(db, QStringLiteral("ADMIN"), QString::fromUtf8(bad))) << bad;
+    EXPECT_TRUE(setUserPassword(db, QStringLiteral("o\"brien"), QStringLiteral("x1")));
+    EXPECT_EQ(m_data->userName(m_data->userKey(QStringLiteral("O\"BRIEN"))),
+              QStringLiteral("O\"BRIEN"));
 }
 
 class PracticeStart : public ::testing::Test
