@@ -6,6 +6,9 @@
 //                                             <app>/aliases.ini
 //   equorix-db check <folder>                 check the schema version and the tables
 //   equorix-db info <folder>                  tables, row counts and schema version
+//   equorix-db admin <folder> <user>          set the user's password (the user is created
+//                                             when missing); the password is read from
+//                                             standard input, without echo on a terminal
 //
 // Exit status: 0 success, 1 failure, 2 wrong usage.
 #include "AliasRegistry.h"
@@ -22,6 +25,10 @@
 
 #include <cmath>
 #include <cstdio>
+
+#ifdef EQUORIX_DB_WITH_PRACTICE
+#include "UserAccounts.h"
+#endif
 
 namespace {
 
@@ -42,7 +49,8 @@ int usage()
 {
     std::fputs("usage: equorix-db init <folder> [--alias NAME]\n"
                "       equorix-db check <folder>\n"
-               "       equorix-db info <folder>\n",
+               "       equorix-db info <folder>\n"
+               "       equorix-db admin <folder> <user>\n",
                stderr);
     return 2;
 }
@@ -152,6 +160,26 @@ int info(const QString &folder)
     return 0;
 }
 
+#ifdef EQUORIX_DB_WITH_PRACTICE
+int admin(const QString &folder, const QString &user)
+{
+    Connection c;
+    QString error;
+    if (!c.open(vt::storage::databaseFile(folder), false, &error))
+        return failure(error);
+    if (!c.tableExists(QStringLiteral("Users")))
+        return failure(QStringLiteral("no table Users: run equorix-db init first"));
+    const QString password = practice::readSecretLine(QStringLiteral("password: "));
+    if (practice::readSecretLine(QStringLiteral("again: ")) != password)
+        return failure(QStringLiteral("the two passwords differ"));
+    QSqlDatabase db = c.db();
+    if (!practice::setUserPassword(db, user, password, &error))
+        return failure(error);
+    out(QStringLiteral("password of %1 set").arg(user.trimmed().toUpper()));
+    return 0;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -171,6 +199,10 @@ int main(int argc, char **argv)
                 return usage();
             return init(folder, alias);
         }
+#ifdef EQUORIX_DB_WITH_PRACTICE
+        if (command == QLatin1String("admin"))
+            return args.size() == 3 ? admin(folder, args[2]) : usage();
+#endif
         if (args.size() != 2)
             return usage();
         if (command == QLatin1String("check"))
