@@ -178,6 +178,21 @@ QByteArray storedForm(const QByteArray &raw, bool compressed)
     return compressed ? compressStream(raw) : raw;
 }
 
+// A row is written only when it can be loaded again: positive sizes and a stream that
+// holds every image its kind declares.
+bool storable(const TAcqui &a, const QString &what)
+{
+    const int64_t expected = imagesInStream(a.kind, a.imageCount) * int64_t(a.imageSize);
+    if (a.imageCount > 0 && a.imageSize > 0 && a.images.size() >= expected)
+        return true;
+    logLine(QStringLiteral("%1 refused : %2 images of %3 cells in %4 bytes")
+                .arg(what)
+                .arg(a.imageCount)
+                .arg(a.imageSize)
+                .arg(a.images.size()));
+    return false;
+}
+
 DataRow rowFromCurrent(const TAcqui &a)
 {
     DataRow row;
@@ -256,11 +271,19 @@ int32_t saveNewAcquisition()
     if (!tables || !tables->isOpen())
         return -1;
     TAcqui &a = currentAcquisition();
+    if (!storable(a, QStringLiteral("Save")))
+        return -1;
     DataRow row = rowFromCurrent(a);
     const bool compressed = storesCompressed(a.imageCount, a.imageSize);
     row.data = storedForm(a.images, compressed);
     row.zipped = compressed ? 1 : 0;
-    const int32_t id = tables->insertData(row);
+    int32_t id = -1;
+    try {
+        id = tables->insertData(row);
+    } catch (const storage::StorageError &e) {
+        logLine(QStringLiteral("Save refused : ") + QString::fromUtf8(e.what()));
+        return -1;
+    }
     // The stored images stay as recorded; the corrected form is for display only.
     if (a.corrected)
         correctInMemory(a);
@@ -274,12 +297,17 @@ int32_t saveModifiedAcquisition()
     AcquisitionTables *tables = openTables();
     TAcqui &a = currentAcquisition();
     const auto existing = tables ? tables->findData(a.id) : std::nullopt;
-    if (!existing)
+    if (!existing || !storable(a, QStringLiteral("SaveModif")))
         return -1;
     DataRow row = rowFromCurrent(a);
     row.data = storedForm(a.images, existing->zipped == 1);
-    if (!tables->updateData(row))
+    try {
+        if (!tables->updateData(row))
+            return -1;
+    } catch (const storage::StorageError &e) {
+        logLine(QStringLiteral("SaveModif refused : ") + QString::fromUtf8(e.what()));
         return -1;
+    }
     if (a.corrected)
         correctInMemory(a);
     return 1;

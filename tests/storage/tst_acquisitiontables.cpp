@@ -314,3 +314,26 @@ TEST_F(AcquisitionTablesTest, InitFailsWhenALibraryTableIsMissing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AcquisitionTablesTest, RowsThatCouldNotBeLoadedAreNeverWritten)
+{
+    ASSERT_EQ(init(), 1);
+    vt::TAcqui &a = vt::currentAcquisition();
+    struct Case { const char *name; int n, size, bytes; };
+    for (const Case &c : {Case{"short stream", 10, 2304, 10 * 2304},
+                          Case{"no images", 0, 2304, 2304},
+                          Case{"beyond the 16-bit count", 40000, 1, 40001}}) {
+        a = vt::TAcqui{};
+        a.kind = vt::kKindPositional;
+        a.imageCount = c.n;
+        a.imageSize = c.size;
+        a.plate.typeNumber = 7;
+        a.images = QByteArray(c.bytes, '\1');
+        EXPECT_EQ(vt::saveNewAcquisition(), -1) << c.name;
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Data"))->toInt(), 0);
+}
+
+} // namespace
