@@ -69,8 +69,8 @@ TfmCab::TfmCab(TF_Data *dataModule, QWidget *parent)
 
     QSqlQuery query(m_data->database());
     if (query.exec(QStringLiteral(
-            "SELECT PK_CLEFS, Nom, Adresse, Tel, Mail, Web, Logo FROM Clefs ORDER BY PK_CLEFS"))
-        && query.next()) {
+            "SELECT PK_CLEFS, Nom, Adresse, Tel, Mail, Web, Logo FROM Clefs ORDER BY PK_CLEFS")) &&
+        query.next()) {
         m_key = query.value(0).toInt();
         m_nom->setText(query.value(1).toString());
         m_adresse->setPlainText(query.value(2).toString());

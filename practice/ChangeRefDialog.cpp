@@ -26,20 +26,20 @@ namespace {
 // Everything that differs between the four kinds, in one place.
 struct KindInfo
 {
-    const char *table;       // the reference table
-    const char *keyField;    // its key
-    const char *nameField;   // its name
-    const char *update;      // moves the rows that use the old key to :new
-    const char *uses;        // lists the rows that use :old
-    const char *caption;     // completes "Assistant pour la suppression %s"
-    const char *label;       // first page
+    const char *table;     // the reference table
+    const char *keyField;  // its key
+    const char *nameField; // its name
+    const char *update;    // moves the rows that use the old key to :new
+    const char *uses;      // lists the rows that use :old
+    const char *caption;   // completes "Assistant pour la suppression %s"
+    const char *label;     // first page
     const char *intro;
-    const char *associate;   // options page
+    const char *associate; // options page
     const char *remove;
-    const char *choice;      // choice page
-    const char *willDelete;  // last page, with the old name
-    const char *associated;  // last page, with the new name
-    const char *noneLeft;    // last page, delete
+    const char *choice;     // choice page
+    const char *willDelete; // last page, with the old name
+    const char *associated; // last page, with the new name
+    const char *noneLeft;   // last page, delete
 };
 
 const KindInfo kKinds[] = {
@@ -50,15 +50,20 @@ const KindInfo kKinds[] = {
      "ORDER BY Patient.Nom, Patient.Prenom, Examen.DATE_EXA",
      QT_TRANSLATE_NOOP("practice::TfmChangeRef", "d'une pathologie"),
      QT_TRANSLATE_NOOP("practice::TfmChangeRef", "La pathologie :"),
-     QT_TRANSLATE_NOOP("practice::TfmChangeRef", "est référencé par les patients et les examens suivants :"),
      QT_TRANSLATE_NOOP("practice::TfmChangeRef",
-                       "Supprimer la pathologie et en définir une autre pour les examens concernés."),
-     QT_TRANSLATE_NOOP("practice::TfmChangeRef",
-                       "Supprimer la pathologie, les examens concernés n'auront plus de pathologie"),
+                       "est référencé par les patients et les examens suivants :"),
+     QT_TRANSLATE_NOOP(
+         "practice::TfmChangeRef",
+         "Supprimer la pathologie et en définir une autre pour les examens concernés."),
+     QT_TRANSLATE_NOOP(
+         "practice::TfmChangeRef",
+         "Supprimer la pathologie, les examens concernés n'auront plus de pathologie"),
      QT_TRANSLATE_NOOP("practice::TfmChangeRef", "Choix d'une nouvelle pathologie :"),
      QT_TRANSLATE_NOOP("practice::TfmChangeRef", "La pathologie \"%1\" va être supprimée."),
-     QT_TRANSLATE_NOOP("practice::TfmChangeRef", "Les examens concernés vont être associés à la pathologie \"%1\"."),
-     QT_TRANSLATE_NOOP("practice::TfmChangeRef", "Les examens concernés n'auront plus de pathologie")},
+     QT_TRANSLATE_NOOP("practice::TfmChangeRef",
+                       "Les examens concernés vont être associés à la pathologie \"%1\"."),
+     QT_TRANSLATE_NOOP("practice::TfmChangeRef",
+                       "Les examens concernés n'auront plus de pathologie")},
     {"Pres", "PK_PRE", "NOM", "UPDATE Examen SET FK_PRE=:new WHERE FK_PRE=:old",
      "SELECT DISTINCT Patient.Nom, Patient.Prenom, Examen.DATE_EXA, Examen.Intitule "
      "FROM (Examen INNER JOIN Patient ON Examen.FK_PAT = Patient.PK_PAT) "
@@ -66,29 +71,38 @@ const KindInfo kKinds[] = {
      "ORDER BY Patient.Nom, Patient.Prenom, Examen.DATE_EXA",
      QT_TRANSLATE_NOOP("practice::TfmChangeRef", "d'un correspondant"),
      QT_TRANSLATE_NOOP("practice::TfmChangeRef", "Le correspondant :"),
-     QT_TRANSLATE_NOOP("practice::TfmChangeRef", "est référencé par les patients et les examens suivants :"),
      QT_TRANSLATE_NOOP("practice::TfmChangeRef",
-                       "Supprimer le correspondant et en définir un autre pour les examens concernés."),
-     QT_TRANSLATE_NOOP("practice::TfmChangeRef",
-                       "Supprimer le correspondant, les examens concernés n'auront plus de correspondant."),
+                       "est référencé par les patients et les examens suivants :"),
+     QT_TRANSLATE_NOOP(
+         "practice::TfmChangeRef",
+         "Supprimer le correspondant et en définir un autre pour les examens concernés."),
+     QT_TRANSLATE_NOOP(
+         "practice::TfmChangeRef",
+         "Supprimer le correspondant, les examens concernés n'auront plus de correspondant."),
      QT_TRANSLATE_NOOP("practice::TfmChangeRef", "Choix d'un nouveau correspondant :"),
      QT_TRANSLATE_NOOP("practice::TfmChangeRef", "Le correspondant \"%1\" va être supprimé."),
-     QT_TRANSLATE_NOOP("practice::TfmChangeRef", "Les examens concernés vont être associés au correspondant \"%1\"."),
-     QT_TRANSLATE_NOOP("practice::TfmChangeRef", "Les examens concernés n'auront plus de correspondant.")},
+     QT_TRANSLATE_NOOP("practice::TfmChangeRef",
+                       "Les examens concernés vont être associés au correspondant \"%1\"."),
+     QT_TRANSLATE_NOOP("practice::TfmChangeRef",
+                       "Les examens concernés n'auront plus de correspondant.")},
     {"Prof", "PK_PRO", "Nom", "UPDATE Patient SET FK_PRO=:new WHERE FK_PRO=:old",
      "SELECT Patient.Nom, Patient.Prenom FROM Prof INNER JOIN Patient "
      "ON Prof.PK_PRO = Patient.FK_PRO WHERE Prof.PK_PRO=:old ORDER BY Patient.Nom, Patient.Prenom",
      QT_TRANSLATE_NOOP("practice::TfmChangeRef", "d'une profession"),
      QT_TRANSLATE_NOOP("practice::TfmChangeRef", "La profession :"),
      QT_TRANSLATE_NOOP("practice::TfmChangeRef", "est référencée par les patients :"),
-     QT_TRANSLATE_NOOP("practice::TfmChangeRef",
-                       "Supprimer la profession et en définir une autre pour les patients concernés."),
-     QT_TRANSLATE_NOOP("practice::TfmChangeRef",
-                       "Supprimer la profession, les patients concernés n'auront plus de profession."),
+     QT_TRANSLATE_NOOP(
+         "practice::TfmChangeRef",
+         "Supprimer la profession et en définir une autre pour les patients concernés."),
+     QT_TRANSLATE_NOOP(
+         "practice::TfmChangeRef",
+         "Supprimer la profession, les patients concernés n'auront plus de profession."),
      QT_TRANSLATE_NOOP("practice::TfmChangeRef", "Choix d'une nouvelle profession :"),
      QT_TRANSLATE_NOOP("practice::TfmChangeRef", "La profession \"%1\" va être supprimée."),
-     QT_TRANSLATE_NOOP("practice::TfmChangeRef", "Les patients concernés vont être associés à la profession \"%1\"."),
-     QT_TRANSLATE_NOOP("practice::TfmChangeRef", "Les patients concernés n'auront plus de profession.")},
+     QT_TRANSLATE_NOOP("practice::TfmChangeRef",
+                       "Les patients concernés vont être associés à la profession \"%1\"."),
+     QT_TRANSLATE_NOOP("practice::TfmChangeRef",
+                       "Les patients concernés n'auront plus de profession.")},
     {"Norme", "PK_NORME", "NOM", "UPDATE Posturo SET FK_NORM=:new WHERE FK_NORM=:old",
      "SELECT DISTINCT Patient.Nom, Patient.Prenom, Examen.DATE_EXA, Examen.Intitule "
      "FROM Patient INNER JOIN Examen ON Patient.PK_PAT = Examen.FK_PAT "
@@ -98,14 +112,16 @@ const KindInfo kKinds[] = {
      "ORDER BY Patient.Nom, Patient.Prenom, Examen.DATE_EXA",
      QT_TRANSLATE_NOOP("practice::TfmChangeRef", "d'une norme :"),
      QT_TRANSLATE_NOOP("practice::TfmChangeRef", "La norme :"),
-     QT_TRANSLATE_NOOP("practice::TfmChangeRef", "est référencé par les patients et les examens suivants :"),
+     QT_TRANSLATE_NOOP("practice::TfmChangeRef",
+                       "est référencé par les patients et les examens suivants :"),
      QT_TRANSLATE_NOOP("practice::TfmChangeRef",
                        "Supprimer la norme et en définir une autre pour les mesures concernées."),
      QT_TRANSLATE_NOOP("practice::TfmChangeRef",
                        "Supprimer la norme, les mesures concernées n'auront plus de norme."),
      QT_TRANSLATE_NOOP("practice::TfmChangeRef", "Choix d'une nouvelle norme :"),
      QT_TRANSLATE_NOOP("practice::TfmChangeRef", "La norme \"%1\" va être supprimée."),
-     QT_TRANSLATE_NOOP("practice::TfmChangeRef", "Les mesures concernées vont être associées à la norme \"%1\"."),
+     QT_TRANSLATE_NOOP("practice::TfmChangeRef",
+                       "Les mesures concernées vont être associées à la norme \"%1\"."),
      QT_TRANSLATE_NOOP("practice::TfmChangeRef", "Les mesures concernées n'auront plus de norme.")},
 };
 
@@ -127,7 +143,10 @@ class EnterFilter : public QObject
 {
 public:
     EnterFilter(QObject *parent, std::function<void()> onEnter)
-        : QObject(parent), m_onEnter(std::move(onEnter)) {}
+        : QObject(parent)
+        , m_onEnter(std::move(onEnter))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

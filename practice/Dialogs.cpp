@@ -108,8 +108,8 @@ TfmInputBox::TfmInputBox(const QString &caption, const QString &secondLabel, boo
 
 TfmInputBox::Result TfmInputBox::ask(const QString &caption, const QString &secondLabel,
                                      bool twoFields, const QString &secondValue,
-                                     const QString &firstValue, bool firstEnabled,
-                                     QWidget *parent, const QString &firstLabel)
+                                     const QString &firstValue, bool firstEnabled, QWidget *parent,
+                                     const QString &firstLabel)
 {
     Result result;
     Answer answer;

@@ -17,7 +17,11 @@ namespace practice {
 class KeyFilter : public QObject
 {
 public:
-    KeyFilter(QObject *parent, const QString &extra) : QObject(parent), m_extra(extra) {}
+    KeyFilter(QObject *parent, const QString &extra)
+        : QObject(parent)
+        , m_extra(extra)
+    {
+    }
     static bool accepted(const QString &typed, const QString &extra);
 
 protected:
@@ -43,8 +47,7 @@ class TfmInputBox : public QDialog
 
 public:
     TfmInputBox(const QString &caption, const QString &secondLabel, bool twoFields,
-                const QString &secondValue, const QString &firstValue,
-                QWidget *parent = nullptr);
+                const QString &secondValue, const QString &firstValue, QWidget *parent = nullptr);
 
     QLineEdit *firstField() const { return m_first; }
     QLineEdit *secondField() const { return m_second; }

@@ -130,12 +130,23 @@ void ListDialog::refresh(int selectKeyAfter)
 void ListDialog::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_F2: newClick(); return;
-    case Qt::Key_F3: modifyClick(); return;
-    case Qt::Key_F4: deleteClick(); return;
-    case Qt::Key_F5: functionKeyF5(); return;
-    case Qt::Key_F6: m_search->setFocus(); return;
-    default: QDialog::keyPressEvent(event);
+    case Qt::Key_F2:
+        newClick();
+        return;
+    case Qt::Key_F3:
+        modifyClick();
+        return;
+    case Qt::Key_F4:
+        deleteClick();
+        return;
+    case Qt::Key_F5:
+        functionKeyF5();
+        return;
+    case Qt::Key_F6:
+        m_search->setFocus();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
     }
 }
 

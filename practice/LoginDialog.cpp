@@ -108,8 +108,8 @@ TfmLogin::TfmLogin(TF_Data *dataModule, bool administratorMode, QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     QSqlQuery count(m_data->database());
-    m_firstStart = count.exec(QStringLiteral("SELECT COUNT(*) FROM Users")) && count.next()
-        && count.value(0).toInt() == 0;
+    m_firstStart = count.exec(QStringLiteral("SELECT COUNT(*) FROM Users")) && count.next() &&
+                   count.value(0).toInt() == 0;
     m_firstStartLabel->setVisible(m_firstStart);
     m_confirmLabel->setVisible(m_firstStart);
     m_confirm->setVisible(m_firstStart);
@@ -147,8 +147,8 @@ void TfmLogin::okClick()
         return;
     }
     messages::show(MessageKind::Warning, windowTitle(),
-                   tr("Utilisateur ou mot de passe incorrect !"), QMessageBox::Ok,
-                   QMessageBox::Ok, this);
+                   tr("Utilisateur ou mot de passe incorrect !"), QMessageBox::Ok, QMessageBox::Ok,
+                   this);
 }
 
 bool TfmLogin::checkLogin()
@@ -183,8 +183,8 @@ bool TfmLogin::createAdministrator()
     const QString password = m_password->buffer();
     if (password.isEmpty()) {
         messages::show(MessageKind::Warning, windowTitle(),
-                       tr("Le mot de passe ne peut être vide !"), QMessageBox::Ok,
-                       QMessageBox::Ok, this);
+                       tr("Le mot de passe ne peut être vide !"), QMessageBox::Ok, QMessageBox::Ok,
+                       this);
         return false;
     }
     if (password != m_confirm->buffer()) {

@@ -31,8 +31,8 @@ QString applicationTitle()
 bool nonInteractive()
 {
     const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")
-        || qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr;
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal") ||
+           qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr;
 }
 
 bool takeAnswer(const QString &text, Answer *answer)
@@ -60,10 +60,18 @@ QMessageBox::StandardButton show(MessageKind kind, const QString &title, const Q
         return defaultAnswer;
     QMessageBox::Icon icon = QMessageBox::Information;
     switch (kind) {
-    case MessageKind::Information: icon = QMessageBox::Information; break;
-    case MessageKind::Warning: icon = QMessageBox::Warning; break;
-    case MessageKind::Critical: icon = QMessageBox::Critical; break;
-    case MessageKind::Question: icon = QMessageBox::Question; break;
+    case MessageKind::Information:
+        icon = QMessageBox::Information;
+        break;
+    case MessageKind::Warning:
+        icon = QMessageBox::Warning;
+        break;
+    case MessageKind::Critical:
+        icon = QMessageBox::Critical;
+        break;
+    case MessageKind::Question:
+        icon = QMessageBox::Question;
+        break;
     }
     QMessageBox box(icon, title.isEmpty() ? applicationTitle() : title, text, buttons, parent);
     box.setDefaultButton(defaultAnswer);

@@ -70,8 +70,8 @@ PasswordMatch verifyPassword(const QString &stored, const QString &typed)
     const QByteArray clear = typed.toUtf8();
     return crypto_pwhash_str_verify(hash.constData(), clear.constData(),
                                     static_cast<unsigned long long>(clear.size())) == 0
-        ? PasswordMatch::Yes
-        : PasswordMatch::No;
+               ? PasswordMatch::Yes
+               : PasswordMatch::No;
 }
 
 QString scrambleLegacy(const QString &password)

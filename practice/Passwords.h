@@ -11,9 +11,9 @@
 namespace practice {
 
 enum class PasswordMatch {
-    No,        // wrong password (or unreadable stored value)
-    Yes,       // matches a hash string
-    YesLegacy  // matches an old scrambled row: store hashPassword(typed) now
+    No,       // wrong password (or unreadable stored value)
+    Yes,      // matches a hash string
+    YesLegacy // matches an old scrambled row: store hashPassword(typed) now
 };
 
 // Largest stored value (the hash string), for the PASS_WD column.

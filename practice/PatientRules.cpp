@@ -10,8 +10,7 @@ namespace {
 bool maskEmpty(const QString &text)
 {
     for (const QChar c : text) {
-        if (!c.isSpace() && c != QLatin1Char(',') && c != QLatin1Char('.')
-            && c != QLatin1Char('/'))
+        if (!c.isSpace() && c != QLatin1Char(',') && c != QLatin1Char('.') && c != QLatin1Char('/'))
             return false;
     }
     return true;
@@ -46,8 +45,8 @@ double readNumber(const QString &text, bool *ok)
 int ageInFullYears(const QDate &birth, const QDate &today)
 {
     int age = today.year() - birth.year();
-    if (today.month() < birth.month()
-        || (today.month() == birth.month() && today.day() < birth.day()))
+    if (today.month() < birth.month() ||
+        (today.month() == birth.month() && today.day() < birth.day()))
         --age;
     return age;
 }
@@ -68,8 +67,8 @@ QString flagAfterPost(bool newRow, const QString &flag)
 
 QString checkPatient(const PatientInput &input)
 {
-    if (input.nom.trimmed().isEmpty() || input.prenom.trimmed().isEmpty()
-        || maskEmpty(input.pointure) || maskEmpty(input.taille) || !input.birth.isValid()) {
+    if (input.nom.trimmed().isEmpty() || input.prenom.trimmed().isEmpty() ||
+        maskEmpty(input.pointure) || maskEmpty(input.taille) || !input.birth.isValid()) {
         return QCoreApplication::translate("Patient", "Les champs en couleur sont obligatoires !");
     }
     if (!maskEmpty(input.poids) && !positiveNumber(input.poids)) {

@@ -7,16 +7,16 @@ namespace practice {
 
 struct PracticeSettings
 {
-    int language = 12;            // [Main] Language, primary language identifier
-    bool createAlias = true;      // [Main] CreateAlias
-    int ageAdulte = 14;           // [Main] AgeAdulte, age in full years
-    bool infoCnil = false;        // [Main] InfoCnil
-    bool changeLanguage = false;  // [Main] ChangeLanguage (Equora)
-    bool userFilter = false;      // [Options] UserFilter
-    bool saveActive = false;      // [Options] SaveActive
-    int saveFreq = 1;             // [Options] SaveFreq, in program runs
-    int saveIndex = 1;            // [Options] SaveIndex
-    bool fileFound = false;       // false when the file is missing (defaults above)
+    int language = 12;           // [Main] Language, primary language identifier
+    bool createAlias = true;     // [Main] CreateAlias
+    int ageAdulte = 14;          // [Main] AgeAdulte, age in full years
+    bool infoCnil = false;       // [Main] InfoCnil
+    bool changeLanguage = false; // [Main] ChangeLanguage (Equora)
+    bool userFilter = false;     // [Options] UserFilter
+    bool saveActive = false;     // [Options] SaveActive
+    int saveFreq = 1;            // [Options] SaveFreq, in program runs
+    int saveIndex = 1;           // [Options] SaveIndex
+    bool fileFound = false;      // false when the file is missing (defaults above)
 };
 
 // Path of "Equorix.INI" in appFolder, whatever case the file is spelt in.

@@ -26,8 +26,8 @@ void execOrThrow(QSqlQuery &query)
 } // namespace
 
 TfmProf::TfmProf(TF_Data *dataModule, QWidget *parent)
-    : ListDialog(dataModule, QStringLiteral("Prof"), QStringLiteral("PK_PRO"), QStringLiteral("Nom"),
-                 parent)
+    : ListDialog(dataModule, QStringLiteral("Prof"), QStringLiteral("PK_PRO"),
+                 QStringLiteral("Nom"), parent)
 {
     setObjectName(QStringLiteral("fmProf"));
     setWindowTitle(tr("Professions"));
@@ -59,8 +59,8 @@ int TfmProf::keyOfName(const QString &name) const
 void TfmProf::newClick()
 {
     runCommand([this] {
-        const auto answer = TfmInputBox::ask(tr("Professions"), QString(), false, QString(),
-                                             QString(), true, this);
+        const auto answer =
+            TfmInputBox::ask(tr("Professions"), QString(), false, QString(), QString(), true, this);
         const QString name = answer.first.trimmed();
         if (!answer.accepted || name.isEmpty())
             return;
@@ -83,8 +83,8 @@ void TfmProf::modifyClick()
         const QString oldName = currentName();
         if (key == 0)
             return;
-        const auto answer = TfmInputBox::ask(tr("Professions"), QString(), false, QString(),
-                                             oldName, true, this);
+        const auto answer =
+            TfmInputBox::ask(tr("Professions"), QString(), false, QString(), oldName, true, this);
         const QString name = answer.first.trimmed();
         if (!answer.accepted || name.isEmpty() || name == oldName)
             return;

@@ -11,7 +11,13 @@ enum class Program { Equora, Ludora };
 
 void setProgram(Program program);
 Program program();
-inline bool isEquora() { return program() == Program::Equora; }
-inline bool isLudora() { return program() == Program::Ludora; }
+inline bool isEquora()
+{
+    return program() == Program::Equora;
+}
+inline bool isLudora()
+{
+    return program() == Program::Ludora;
+}
 
 } // namespace practice

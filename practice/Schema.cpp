@@ -101,8 +101,7 @@ bool createAll(QSqlDatabase &db, QString *error)
         columns.replace(QStringLiteral("%BLOB%"), dialect::blobType(db));
         const QString sql = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 %3, %4)")
                                 .arg(QString::fromLatin1(table.name),
-                                     QString::fromLatin1(table.key), dialect::autoKey(db),
-                                     columns);
+                                     QString::fromLatin1(table.key), dialect::autoKey(db), columns);
         if (!exec(db, sql, error))
             return false;
     }
@@ -189,9 +188,9 @@ int loadFile(QSqlDatabase &db, const QString &table, const QString &path, QStrin
     for (qsizetype i = 0; i < names.size(); ++i)
         marks.append(QStringLiteral("?"));
     QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(table, names.join(QLatin1Char(',')),
-                                 marks.join(QLatin1Char(','))))) {
+    if (!insert.prepare(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))))) {
         if (error)
             *error = insert.lastError().text();
         return -1;
@@ -239,9 +238,9 @@ bool isUniqueViolation(const QSqlError &err)
     // SQLite: extended code 2067 (SQLITE_CONSTRAINT_UNIQUE) or 1555 (primary key), or the
     // plain constraint code 19 with a "UNIQUE" text; PostgreSQL: SQLSTATE 23505.
     const QString code = err.nativeErrorCode();
-    return code == QLatin1String("2067") || code == QLatin1String("1555")
-        || code == QLatin1String("23505")
-        || err.databaseText().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive);
+    return code == QLatin1String("2067") || code == QLatin1String("1555") ||
+           code == QLatin1String("23505") ||
+           err.databaseText().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive);
 }
 
 bool tableExists(const QSqlDatabase &db, const QString &table)

@@ -58,8 +58,8 @@ bool TF_Data::open(QString *error)
             return false;
         }
         QSqlQuery pragma(db);
-        if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
-            || !pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
+        if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+            !pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
             if (error)
                 *error = pragma.lastError().text();
             return false;
@@ -193,8 +193,7 @@ bool TF_Data::deletePatientRows(int patientKey, QString *error)
 
 bool TF_Data::deleteExamination(int examKey, QString *error)
 {
-    return inTransaction([&](QString *err) { return deleteExaminationRows(examKey, err); },
-                         error);
+    return inTransaction([&](QString *err) { return deleteExaminationRows(examKey, err); }, error);
 }
 
 bool TF_Data::deleteExaminationRows(int examKey, QString *error)
@@ -220,8 +219,7 @@ bool TF_Data::deleteExaminationRows(int examKey, QString *error)
 
 bool TF_Data::deleteMeasure(int measureKey, QString *error)
 {
-    return inTransaction([&](QString *err) { return deleteMeasureRows(measureKey, err); },
-                         error);
+    return inTransaction([&](QString *err) { return deleteMeasureRows(measureKey, err); }, error);
 }
 
 bool TF_Data::deleteMeasureRows(int measureKey, QString *error)
@@ -357,8 +355,8 @@ int copyAssessmentLists(const QString &dataFolder, int language)
         sub = QStringLiteral("BilanParamIT");
     const QDir source(vt::platform::findFileNoCase(dataFolder, sub));
     int copied = 0;
-    const QFileInfoList files = source.entryInfoList({QStringLiteral("BilanParam.*")},
-                                                     QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList files = source.entryInfoList({QStringLiteral("BilanParam.*")}, QDir::Files,
+                                                     QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &file : files) {
         if (file.size() == 0)
             continue;
@@ -376,13 +374,13 @@ StartResult startDatabase(const QString &appFolder, const VersionCheck &check)
     // 1. Settings; a missing file is reported and the defaults are used.
     result.settings = readPracticeSettings(appFolder);
     if (!result.settings.fileFound) {
-        messages::error(QCoreApplication::translate("TF_Data", "Fichier de configuration absent")
-                            + QStringLiteral(" Equorix.ini"),
+        messages::error(QCoreApplication::translate("TF_Data", "Fichier de configuration absent") +
+                            QStringLiteral(" Equorix.ini"),
                         nullptr, QStringLiteral("Equora"));
     }
     // 2. The library checks the tables before anything is opened.
-    const int checked = check ? check("EQUORIX", result.settings.createAlias, kExpectedDbVersion)
-                              : 0;
+    const int checked =
+        check ? check("EQUORIX", result.settings.createAlias, kExpectedDbVersion) : 0;
     result.failure = versionCheckMessage(checked);
     if (!result.failure.isEmpty()) {
         messages::error(result.failure);

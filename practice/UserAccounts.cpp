@@ -28,8 +28,7 @@ bool isLoginTypablePassword(const QString &password)
     return true;
 }
 
-bool setUserPassword(QSqlDatabase &db, const QString &name, const QString &password,
-                     QString *error)
+bool setUserPassword(QSqlDatabase &db, const QString &name, const QString &password, QString *error)
 {
     const QString user = name.trimmed().toUpper();
     if (user.isEmpty() || user.size() > 30) {

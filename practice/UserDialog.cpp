@@ -26,8 +26,8 @@ void execOrThrow(QSqlQuery &query)
 } // namespace
 
 TfmUser::TfmUser(TF_Data *dataModule, QWidget *parent)
-    : ListDialog(dataModule, QStringLiteral("Users"), QStringLiteral("PK_USE"), QStringLiteral("NOM"),
-                 parent)
+    : ListDialog(dataModule, QStringLiteral("Users"), QStringLiteral("PK_USE"),
+                 QStringLiteral("NOM"), parent)
 {
     setObjectName(QStringLiteral("fmUser"));
     setWindowTitle(tr("Utilisateurs"));

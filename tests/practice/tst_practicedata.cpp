@@ -34,14 +34,14 @@ protected:
         p.patient = addPatient(nom);
         int trial = firstTrial;
         for (int e = 0; e < 2; ++e) {
-            const int exam = insert("INSERT INTO Examen (FK_PAT, DATE_EXA) VALUES (?, '2024-01-02')",
-                                    {p.patient});
+            const int exam = insert(
+                "INSERT INTO Examen (FK_PAT, DATE_EXA) VALUES (?, '2024-01-02')", {p.patient});
             p.exams.append(exam);
             for (const char *type : {"W", "W", "P"}) {
                 exec("INSERT INTO Posturo (ID_Acq) VALUES (?)", {trial});
-                const int measure = insert(
-                    "INSERT INTO Mesure (FK_EXA, TYPE, FK_DAT) VALUES (?, ?, ?)",
-                    {exam, QString::fromLatin1(type), trial});
+                const int measure =
+                    insert("INSERT INTO Mesure (FK_EXA, TYPE, FK_DAT) VALUES (?, ?, ?)",
+                           {exam, QString::fromLatin1(type), trial});
                 (QLatin1String(type) == QLatin1String("W") ? p.wMeasures : p.otherMeasures)
                     .append(measure);
                 ++trial;
@@ -68,9 +68,9 @@ TEST_F(PracticeData, SchemaIsIdempotentWithNamedIndexesAndOneIdentityRow)
     QSqlDatabase db = m_data->database();
     ASSERT_TRUE(createSchema(db));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Clefs"), 1);
-    for (const char *index : {"Patient_Existant", "Utilisateur existant", "Profession existante",
-                              "Prescripteur existant", "Pathologie existante", "IDDate",
-                              "FK_EXA", "Niveau_Existant"}) {
+    for (const char *index :
+         {"Patient_Existant", "Utilisateur existant", "Profession existante",
+          "Prescripteur existant", "Pathologie existante", "IDDate", "FK_EXA", "Niveau_Existant"}) {
         EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name=?",
                         {QString::fromLatin1(index)}),
                   1)
@@ -80,7 +80,8 @@ TEST_F(PracticeData, SchemaIsIdempotentWithNamedIndexesAndOneIdentityRow)
     exec("INSERT INTO ParamJeu (TYPE, NIVEAU) VALUES (1, 'Facile')");
     exec("INSERT INTO ParamJeu (TYPE, NIVEAU) VALUES (2, 'Facile')");
     QSqlQuery dup(db);
-    EXPECT_FALSE(dup.exec(QStringLiteral("INSERT INTO ParamJeu (TYPE, NIVEAU) VALUES (1, 'Facile')")));
+    EXPECT_FALSE(
+        dup.exec(QStringLiteral("INSERT INTO ParamJeu (TYPE, NIVEAU) VALUES (1, 'Facile')")));
     EXPECT_TRUE(dialect::isUniqueViolation(dup.lastError()));
 }
 
@@ -204,15 +205,19 @@ TEST_F(PracticeData, TownListAddsExactlyOneRowPerNewTown)
 
 TEST_F(PracticeData, PatientRulesCheckFieldsInOrder)
 {
-    PatientInput ok{QStringLiteral("O\"Brien"), QStringLiteral("Ann"), QStringLiteral("38,5"),
-                    QStringLiteral("162"), QString(), QDate(1980, 5, 1)};
+    PatientInput ok{QStringLiteral("O\"Brien"),
+                    QStringLiteral("Ann"),
+                    QStringLiteral("38,5"),
+                    QStringLiteral("162"),
+                    QString(),
+                    QDate(1980, 5, 1)};
     const QString required = QStringLiteral("Les champs en couleur sont obligatoires !");
-    const QString weight = QStringLiteral(
-        "Format incorrect pour le poids du patient ... Corrigez S.V.P. !");
-    const QString size = QStringLiteral(
-        "Format incorrect pour la pointure du patient ... Corrigez S.V.P. !");
-    const QString height = QStringLiteral(
-        "Format incorrect pour la taille du patient ... Corrigez S.V.P. !");
+    const QString weight =
+        QStringLiteral("Format incorrect pour le poids du patient ... Corrigez S.V.P. !");
+    const QString size =
+        QStringLiteral("Format incorrect pour la pointure du patient ... Corrigez S.V.P. !");
+    const QString height =
+        QStringLiteral("Format incorrect pour la taille du patient ... Corrigez S.V.P. !");
     struct Case
     {
         const char *what;
@@ -278,9 +283,9 @@ TEST_F(PracticeData, ClasseAtFourteenAndFifteenYearsWithAgeAdulteFourteen)
         model->setField(row, QStringLiteral("TAILLE"), QStringLiteral("150"));
         const auto result = model->post(row, today);
         ASSERT_EQ(result.status, PatientModel::PostStatus::Posted) << result.message.toStdString();
-        EXPECT_EQ(count("SELECT CLASSE FROM Patient WHERE NOM=?",
-                        {QStringLiteral("ENFANT%1").arg(n)}),
-                  c.classe);
+        EXPECT_EQ(
+            count("SELECT CLASSE FROM Patient WHERE NOM=?", {QStringLiteral("ENFANT%1").arg(n)}),
+            c.classe);
     }
 }
 
@@ -372,8 +377,8 @@ TEST_F(PracticeData, TwoConnectionsSeeEachOthersPostsAtOnce)
     EXPECT_TRUE(other->rememberTown(QStringLiteral("38000"), QStringLiteral("Grenoble")));
     EXPECT_EQ(m_data->townsForPostcode(QStringLiteral("38000")).size(), 1);
     QString error;
-    ASSERT_TRUE(other->deletePatient(other->patients()->field(0, QStringLiteral("PK_PAT")).toInt(),
-                                     &error))
+    ASSERT_TRUE(
+        other->deletePatient(other->patients()->field(0, QStringLiteral("PK_PAT")).toInt(), &error))
         << error.toStdString();
     mine->select();
     EXPECT_EQ(mine->rowCount(), 0);
@@ -464,8 +469,8 @@ TEST_F(PracticeStart, SettingsDefaultsAndValues)
 TEST_F(PracticeStart, VersionCheckResultsStopTheStartWithTheirMessage)
 {
     m_app.write(QStringLiteral("Equorix.INI"), "[Main]\nLanguage=12\n");
-    const QString missing = QStringLiteral(
-        "Tables de la base de données absentes. Le logiciel ne peut être lancé.");
+    const QString missing =
+        QStringLiteral("Tables de la base de données absentes. Le logiciel ne peut être lancé.");
     const QString version = QStringLiteral(
         "Version des tables incompatible ! Veuillez faire la mise à jour de la base de données.");
     const QString alias = QStringLiteral("Information BDE : alias EQUORIX introuvable !");
@@ -476,8 +481,8 @@ TEST_F(PracticeStart, VersionCheckResultsStopTheStartWithTheirMessage)
     } cases[] = {{-5, missing}, {-2, missing}, {-4, version}, {-3, alias}, {-1, alias}};
     for (const auto &c : cases) {
         messages::reset();
-        const StartResult start = startDatabase(
-            m_app.path(), [&](const char *name, bool createAlias, int expected) {
+        const StartResult start =
+            startDatabase(m_app.path(), [&](const char *name, bool createAlias, int expected) {
                 EXPECT_STREQ(name, "EQUORIX");
                 EXPECT_TRUE(createAlias);
                 EXPECT_EQ(expected, 25);
@@ -492,9 +497,8 @@ TEST_F(PracticeStart, VersionCheckResultsStopTheStartWithTheirMessage)
 
 TEST_F(PracticeStart, MissingSettingsFileIsReportedAndTheStartGoesOn)
 {
-    const StartResult start = startDatabase(m_app.path(), [](const char *, bool, int) {
-        return 0;
-    });
+    const StartResult start =
+        startDatabase(m_app.path(), [](const char *, bool, int) { return 0; });
     ASSERT_NE(start.data, nullptr) << start.failure.toStdString();
     EXPECT_EQ(messages::shown(),
               QStringList{QStringLiteral("Fichier de configuration absent Equorix.ini")});
@@ -537,9 +541,8 @@ TEST_F(PracticeStart, ChangeLanguageCopiesTheAssessmentListsOnceInEquora)
     EXPECT_EQ(vt::test::readFile(m_app.file(QStringLiteral("DATA/BilanParam.csv"))), "francais");
 
     setProgram(Program::Equora);
-    const StartResult start = startDatabase(m_app.path(), [](const char *, bool, int) {
-        return 0;
-    });
+    const StartResult start =
+        startDatabase(m_app.path(), [](const char *, bool, int) { return 0; });
     ASSERT_NE(start.data, nullptr);
     EXPECT_EQ(vt::test::readFile(m_app.file(QStringLiteral("DATA/BilanParam.csv"))), "italiano");
     EXPECT_FALSE(QFile::exists(m_app.file(QStringLiteral("DATA/BilanParam.txt"))));

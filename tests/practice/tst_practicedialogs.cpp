@@ -227,9 +227,9 @@ TEST_F(PracticeDialogs, UserListAddsAndRenamesWithoutDuplicates)
     list.newClick();
     const int added = m_data->userKey(QStringLiteral("X\" OR \"1\"=\"1"));
     ASSERT_NE(added, 0);
-    EXPECT_EQ(verifyPassword(storedPassword(QStringLiteral("X\" OR \"1\"=\"1")),
-                             QStringLiteral("ab.1")),
-              PasswordMatch::Yes);
+    EXPECT_EQ(
+        verifyPassword(storedPassword(QStringLiteral("X\" OR \"1\"=\"1")), QStringLiteral("ab.1")),
+        PasswordMatch::Yes);
 
     ASSERT_TRUE(list.selectKey(added));
     messages::queueInput(QStringLiteral("Durand"), QString());
