@@ -297,6 +297,20 @@ std::optional<PlateDescription> AcquisitionTables::findPlateByName(const QString
     return plateFrom(q);
 }
 
+std::optional<NormCentre> AcquisitionTables::findNorm(int32_t key) const
+{
+    if (!m_main.isOpen())
+        return std::nullopt;
+    QSqlQuery q = run(m_main,
+                      QStringLiteral("SELECT PK_NORME, XMoy_Min, XMoy_Max, YMoy_Min, YMoy_Max "
+                                     "FROM Norme WHERE PK_NORME = ?"),
+                      {key});
+    if (!q.next())
+        return std::nullopt;
+    return NormCentre{q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toDouble(),
+                      q.value(3).toDouble(), q.value(4).toDouble()};
+}
+
 int32_t AcquisitionTables::insertStep(const StepRow &row)
 {
     requireStep();

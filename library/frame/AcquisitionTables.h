@@ -62,6 +62,16 @@ struct StepRow
     QByteArray data;
 };
 
+// The mean-position ranges of a norm (Norme), mm.
+struct NormCentre
+{
+    int32_t key = 0; // PK_NORME
+    double xMin = 0.0;
+    double xMax = 0.0;
+    double yMin = 0.0;
+    double yMax = 0.0;
+};
+
 class AcquisitionTables
 {
 public:
@@ -101,6 +111,9 @@ public:
     std::optional<PlateDescription> findPlate(int32_t typeNumber) const;
     // Name compared on its first 20 characters, without regard to case.
     std::optional<PlateDescription> findPlateByName(const QString &name) const;
+
+    // Norme (read only).
+    std::optional<NormCentre> findNorm(int32_t key) const;
 
     // TmpStep.
     int32_t insertStep(const StepRow &row);

@@ -337,3 +337,22 @@ TEST_F(AcquisitionTablesTest, RowsThatCouldNotBeLoadedAreNeverWritten)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AcquisitionTablesTest, NormCentreByKey)
+{
+    ASSERT_EQ(init(), 1);
+    db().exec(QStringLiteral("INSERT INTO Norme (NOM, XMoy_Min, XMoy_Max, YMoy_Min, YMoy_Max) "
+                             "VALUES (?, -5, 5, -12.5, 20)"),
+              {QStringLiteral("Adulte YO")});
+    const int32_t key = db().scalar(QStringLiteral("SELECT PK_NORME FROM Norme"))->toInt();
+    const auto norm = vt::openTables()->findNorm(key);
+    ASSERT_TRUE(norm.has_value());
+    EXPECT_EQ(norm->xMin, -5.0);
+    EXPECT_EQ(norm->yMin, -12.5);
+    EXPECT_EQ(norm->yMax, 20.0);
+    EXPECT_FALSE(vt::openTables()->findNorm(key + 1).has_value());
+}
+
+} // namespace
