@@ -124,7 +124,8 @@ bool TfmCab::post()
     update.bindValue(QStringLiteral(":tel"), m_tel->text());
     update.bindValue(QStringLiteral(":mail"), m_mail->text());
     update.bindValue(QStringLiteral(":web"), m_web->text());
-    update.bindValue(QStringLiteral(":logo"), m_logo);
+    // An empty text is stored as an empty text ("no logo"), never as NULL.
+    update.bindValue(QStringLiteral(":logo"), m_logo.isEmpty() ? QStringLiteral("") : m_logo);
     update.bindValue(QStringLiteral(":pk"), m_key);
     if (!update.exec()) {
         messages::error(update.lastError().text(), this);

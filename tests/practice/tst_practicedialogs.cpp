@@ -2,6 +2,7 @@
 // boxes and input boxes are answered through the queue of the message helper.
 #include "PracticeFixture.h"
 
+#include "CabDialog.h"
 #include "ChangeRefDialog.h"
 #include "Dialogs.h"
 #include "LoginDialog.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -402,6 +404,36 @@ TEST_F(PracticeDialogs, ProfessionListRunsTheAssistantForAUsedProfession)
     list.newClick();
     EXPECT_EQ(messages::shown().last(), QStringLiteral("Référence existante !"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Prof"), 1);
+}
+
+TEST_F(PracticeDialogs, PracticeIdentityIsEditedInPlaceAndPostedOnClose)
+{
+    m_app.write(QStringLiteral("logo.bmp"), QByteArray());
+    {
+        TfmCab cab(m_data.get());
+        cab.findChild<QLineEdit *>(QStringLiteral("T_Nom"))
+            ->setText(QStringLiteral("Cabinet \"A\""));
+        cab.findChild<QPlainTextEdit *>(QStringLiteral("T_Adresse"))
+            ->setPlainText(QStringLiteral("1 rue Haute\n38000 Grenoble"));
+        cab.setLogo(m_app.file(QStringLiteral("logo.bmp")));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Clefs WHERE Logo=?",
+                        {m_app.file(QStringLiteral("logo.bmp"))}),
+                  1); // posted at once
+        cab.accept();
+    }
+    QSqlQuery row = exec("SELECT Nom, Adresse, Logo FROM Clefs");
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0).toString(), QStringLiteral("Cabinet \"A\""));
+    EXPECT_EQ(row.value(1).toString(), QStringLiteral("1 rue Haute\n38000 Grenoble"));
+    EXPECT_FALSE(row.next());
+    {
+        TfmCab cab(m_data.get());
+        EXPECT_EQ(cab.findChild<QLineEdit *>(QStringLiteral("T_Nom"))->text(),
+                  QStringLiteral("Cabinet \"A\""));
+        cab.clearLogo();
+        cab.reject();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Clefs WHERE Logo=''"), 1);
 }
 
 TEST_F(PracticeDialogs, ConfirmationAnswersOneForOkAndTwoOtherwise)
