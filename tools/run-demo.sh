@@ -18,6 +18,15 @@ fi
 export EQUORIX_HOME=${EQUORIX_HOME:-$PWD/build/demo}
 mkdir -p "$EQUORIX_HOME"
 echo "== application folder: $EQUORIX_HOME"
+# A simulated USB force plate on a pseudo-terminal stands in for the real one: it writes
+# its device into [Ports] of VELTRA.INI, and the library reaches it as COM1.
+INI="$EQUORIX_HOME/VELTRA.INI"
+[ -f "$INI" ] || printf '[PlatePosturo]\r\nTypePlate=2\r\nPortComm=1\r\n' > "$INI"
+build/bin/forceplate-sim --ini "$INI" --port 1 --type 2 > "$EQUORIX_HOME/forceplate-sim.out" &
+SIM_PID=$!
+trap 'kill "$SIM_PID" 2>/dev/null; wait "$SIM_PID" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do grep -q "COM1 is" "$EQUORIX_HOME/forceplate-sim.out" && break; sleep 0.1; done
+cat "$EQUORIX_HOME/forceplate-sim.out"
 build/bin/veltra-service status
 echo "== library log (_veltra.log)"
 cat "$EQUORIX_HOME/_veltra.log"

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QThread>
 
 #include <chrono>
@@ -36,9 +37,12 @@ constexpr int32_t kFrameReplyBytes = 13;
 
 const QString kSection = QStringLiteral("PlatePosturo");
 
+// The plate's steps go to the debug channel (category "veltra.forceplate"), never the log.
+Q_LOGGING_CATEGORY(lcForcePlate, "veltra.forceplate")
+
 void debugOut(const QString &text)
 {
-    qDebug().noquote() << text;
+    qCDebug(lcForcePlate).noquote() << text;
 }
 
 int msSince(Clock::time_point t)

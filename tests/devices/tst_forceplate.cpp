@@ -192,6 +192,55 @@ TEST_F(ForcePlateTest, RecordingIsDecodedFrameByFrame)
     }
 }
 
+bool sentAny(const std::vector<std::string> &commands, const std::string &prefix)
+{
+    return std::any_of(commands.begin(), commands.end(),
+                       [&](const std::string &c) { return c.rfind(prefix, 0) == 0; });
+}
+
+TEST_F(ForcePlateTest, InitPlateWithStoredValuesAndCalibrationSource)
+{
+    // No settings file: nothing to open.
+    vt::state().relocate(m_folder.path());
+    EXPECT_EQ(VTInitPlate(0), -8);
+
+    startPlate(1);
+    ASSERT_EQ(VTInitPlate(0), 1);
+    EXPECT_TRUE(sentAny(m_sim->commands(), "LE00"));
+    EXPECT_TRUE(sentAny(m_sim->commands(), "AU"));
+    EXPECT_EQ(forcePlate().port.readMode(), SerialPort::ReadMode::RealTime);
+    forcePlate().closePort();
+
+    // Stored handle: the configured port is opened again; calibration and offsets come
+    // from the file, the plate is only asked for its status.
+    vt::platform::IniFile file = ini();
+    file.setIntValue("PlatePosturo", "Offset2", 1234);
+    file.setIntValue("PlatePosturo", "CCalibration0", 50000);
+    ASSERT_TRUE(file.save());
+    const size_t before = m_sim->commands().size();
+    ASSERT_EQ(VTInitPlate(1), 1);
+    const auto commands = m_sim->commands();
+    const std::vector<std::string> after(commands.begin() + static_cast<long>(before),
+                                         commands.end());
+    EXPECT_FALSE(sentAny(after, "LE"));
+    EXPECT_FALSE(sentAny(after, "AU"));
+    EXPECT_EQ(forcePlate().offsets[2], 1234);
+    EXPECT_FLOAT_EQ(forcePlate().calibration[0], 50.0f);
+    TearDown();
+
+    // The training program clears the calibration-in-plate flag; with "Lecture Coeff" off
+    // the calibration then comes from the file.
+    startPlate(2);
+    file = ini();
+    file.setIntValue("PlatePosturo", "Lecture Coeff", 0);
+    ASSERT_TRUE(file.save());
+    vt::state().relocate(m_folder.path());
+    VTSetProPlate(0);
+    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_POSTURO), 1);
+    EXPECT_FALSE(sentAny(m_sim->commands(), "LE"));
+    EXPECT_FLOAT_EQ(forcePlate().calibration[1], 1.0f);
+}
+
 TEST_F(ForcePlateTest, LiveFrameIgnoresAcknowledgementsAndShortReads)
 {
     startPlate(1);

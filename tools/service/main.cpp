@@ -1,6 +1,9 @@
 // veltra-service: service operations on the library and its plates, from the command line.
 //
-//   veltra-service status     initialise the library, print its version and state
+//   veltra-service status       initialise the library with the force plate, print the
+//                               versions, the plate's link type and calibration date
+//   veltra-service test-empty   read the zero-load offsets of the force plate
+//   veltra-service read-coef    read the calibration coefficients from the plate's memory
 //
 // The exit code is 0 when the operation succeeded, otherwise the library's (negative)
 // result turned positive, so scripts can tell the failures apart.
@@ -38,23 +41,97 @@ int exitCode(int32_t result)
     return result >= 1 ? 0 : -result;
 }
 
+const char *plateResultText(int32_t result)
+{
+    switch (result) {
+    case 1: return "done";
+    case 2: return "the plate was loaded: step off the plate and measure again";
+    case -1: return "bad argument";
+    case -2: return "the force plate is not in use (it was not opened)";
+    case -3: return "the force plate's port is closed or cannot be opened";
+    case -5: return "the force plate did not answer";
+    case -6: return "the force plate gave a malformed answer";
+    default: return "unexpected result";
+    }
+}
+
+std::string plateInfo(int32_t item)
+{
+    char buf[256] = {};
+    VTGetForcePlateInfo(item, buf, sizeof buf);
+    return buf;
+}
+
 void usage()
 {
     std::puts("usage: veltra-service <command>\n"
-              "  status   initialise the library and print its version and state");
+              "  status       initialise the library and the force plate, print versions,\n"
+              "               link type and calibration date\n"
+              "  test-empty   measure the zero-load offsets of the force plate (nobody on it)\n"
+              "  read-coef    read the calibration coefficients from the plate's memory");
+}
+
+// Initialises the library as the clinical program does (posturography mode). Returns the
+// VTInit result after printing it.
+int32_t initialise()
+{
+    const int32_t init = VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_POSTURO);
+    std::printf("Initialisation: %d (%s)\n", init, initResultText(init));
+    return init;
+}
+
+int finish(int32_t result)
+{
+    const int32_t closed = VTExit();
+    if (closed < 1)
+        std::printf("Closing: %d (an acquisition is still running)\n", closed);
+    return result >= 1 ? exitCode(closed) : exitCode(result);
 }
 
 int status()
 {
     std::printf("Library version: %s\n", version().c_str());
-    const int32_t init = VTInit(nullptr, nullptr, "EQUORIX", 0);
-    std::printf("Initialisation: %d (%s)\n", init, initResultText(init));
+    const int32_t init = initialise();
+    const std::string linkType = plateInfo(VT_PLATE_INFO_LINK_TYPE);
+    std::printf("Force plate link: %s (%s), port %s\n", linkType.c_str(),
+                linkType == "1" ? "serial plate" : "USB plate",
+                plateInfo(VT_PLATE_INFO_PORT).c_str());
+    if (init >= 1) {
+        std::printf("Firmware version: %s\n", plateInfo(VT_PLATE_INFO_FIRMWARE).c_str());
+        std::printf("Identification: %s\n", plateInfo(VT_PLATE_INFO_IDENTIFICATION).c_str());
+        std::printf("Calibration date: %s\n",
+                    plateInfo(VT_PLATE_INFO_CALIBRATION_DATE).c_str());
+        std::printf("Language slot: %d\n", VTGetLanguageSlot());
+    }
+    return finish(init);
+}
+
+int testEmpty()
+{
+    const int32_t init = initialise();
     if (init < 1)
-        return exitCode(init);
-    std::printf("Language slot: %d\n", VTGetLanguageSlot());
-    const int32_t closed = VTExit();
-    std::printf("Closing: %d\n", closed);
-    return exitCode(closed);
+        return finish(init);
+    const int32_t result = VTTestPFVide();
+    std::printf("Zero-load reading: %d (%s)\n", result, plateResultText(result));
+    return finish(result);
+}
+
+int readCoef()
+{
+    const int32_t init = initialise();
+    if (init < 1)
+        return finish(init);
+    float coefficients[3] = {};
+    const int32_t result = VTReadCoefCalibration(coefficients);
+    std::printf("Calibration reading: %d (%s)\n", result, plateResultText(result));
+    if (result >= 1) {
+        std::printf("Coefficients G (left) %.3f, D (right) %.3f, C (front) %.3f\n",
+                    static_cast<double>(coefficients[0]), static_cast<double>(coefficients[1]),
+                    static_cast<double>(coefficients[2]));
+        std::printf("Calibration date: %s\n",
+                    plateInfo(VT_PLATE_INFO_CALIBRATION_DATE).c_str());
+    }
+    return finish(result);
 }
 
 } // namespace
@@ -68,6 +145,10 @@ int main(int argc, char **argv)
     const std::string command = argv[1];
     if (command == "status")
         return status();
+    if (command == "test-empty")
+        return testEmpty();
+    if (command == "read-coef")
+        return readCoef();
     if (command == "-h" || command == "--help") {
         usage();
         return 0;
