@@ -369,6 +369,30 @@ TEST_F(PracticeDialogs, PathologyAndPrescriberKindsListTheExaminationsAndMoveThe
     EXPECT_EQ(count("SELECT COUNT(*) FROM Pres"), 0);
 }
 
+TEST_F(PracticeDialogs, NormKindListsTheMeasuresAndMovesTheTrials)
+{
+    const int patient = addPatient(QStringLiteral("DURAND"));
+    const int oldNorm = insert("INSERT INTO Norme (NOM) VALUES ('Adulte')", {});
+    const int newNorm = insert("INSERT INTO Norme (NOM) VALUES ('Enfant')", {});
+    const int exam = insert("INSERT INTO Examen (FK_PAT, DATE_EXA, INTITULE) "
+                            "VALUES (?, '2024-03-04', 'Bilan')",
+                            {patient});
+    exec("INSERT INTO Posturo (ID_Acq, FK_NORM) VALUES (40, ?)", {oldNorm});
+    exec("INSERT INTO Mesure (FK_EXA, TYPE, FK_DAT) VALUES (?, 'W', 40)", {exam});
+    TfmChangeRef norm(m_data.get(), RefKind::Norm, oldNorm, QStringLiteral("Adulte"));
+    EXPECT_EQ(norm.findChild<QTableWidget *>(QStringLiteral("sgUses"))->rowCount(), 1);
+    norm.nextClick();
+    norm.nextClick();
+    norm.searchCandidate(QStringLiteral("E"));
+    norm.nextClick();
+    EXPECT_EQ(line(norm, "lbLine2"),
+              QStringLiteral("Les mesures concernées vont être associées à la norme \"Enfant\"."));
+    norm.finishClick();
+    EXPECT_EQ(line(norm, "lbLine3"), QStringLiteral("Opération réussie..."));
+    EXPECT_EQ(count("SELECT FK_NORM FROM Posturo WHERE ID_Acq=40"), newNorm);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Norme"), 1);
+}
+
 TEST_F(PracticeDialogs, ProfessionListRunsTheAssistantForAUsedProfession)
 {
     const int used = profession(QStringLiteral("Boulanger"));
