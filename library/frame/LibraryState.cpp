@@ -2,6 +2,10 @@
 
 #include "AcquisitionTables.h"
 #include "AppFolder.h"
+#include "dialogs/TfmMsgBox.h"
+#include "dialogs/TfmParamDyn.h"
+#include "dialogs/TfmParamPos.h"
+#include "dialogs/TfmProgress.h"
 #include "devices/PlatePosturo.h"
 
 #include <QDir>

@@ -12,10 +12,12 @@
 #pragma once
 
 #include "Log.h"
+#include "dialogs/OwnedWidget.h"
 #include "config/Config.h"
 #include "TAcqui.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -32,6 +34,11 @@ class TPlatePosturo;
 namespace vt {
 
 class AcquisitionTables;
+class TfmMsgBox;
+class TfmParamDyn;
+class TfmParamPos;
+class TfmProgress;
+
 // Option bits of VTInit, decoded.
 struct InitOptions
 {
@@ -67,6 +74,13 @@ struct InitScope
     // The data module's tables; declared first so that VTExit closes them after the
     // dialogs and workers.
     std::unique_ptr<AcquisitionTables> tables;
+
+    // The library's dialogs; kept last so that VTExit releases them first: progress
+    // dialog, message box, positional dialog, dynamic dialog.
+    OwnedWidget<TfmParamDyn> paramDyn; // option bit 0
+    OwnedWidget<TfmParamPos> paramPos; // option bit 1
+    OwnedWidget<TfmMsgBox> msgBox;
+    OwnedWidget<TfmProgress> progress;
 };
 
 class LibraryState
@@ -87,6 +101,8 @@ public:
     // Host window receiving notifications; drawing window for acquisition previews.
     QPointer<QWidget> hostWindow;
     QPointer<QWidget> drawingWindow;
+    // Drawing rectangle in the drawing window, pixels.
+    QRect drawingRect;
 
     std::atomic<bool> notInitialised{true};
     // False while an acquisition runs; VTExit refuses then.

@@ -4,6 +4,7 @@
 #include "AcquisitionStore.h"
 #include "Guard.h"
 #include "Language.h"
+#include "LibraryDialogs.h"
 #include "LibraryState.h"
 #include "MessageHelper.h"
 #include "OutputText.h"
@@ -13,7 +14,9 @@
 #include "veltra.h"
 
 #include <QLocale>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace vt {
 
@@ -84,6 +87,7 @@ int32_t initLibrary(VTWindow host, const char *database, int32_t options)
         st.options = InitOptions::fromBits(options);
 
         enter(InitStep::ParameterDialogs);
+        createParameterDialogs(*st.initScope, st.options);
 
         enter(InitStep::Workers);
         st.slots = st.options.posturography ? kPosturoSlots : kCoupledSlots;
@@ -97,6 +101,10 @@ int32_t initLibrary(VTWindow host, const char *database, int32_t options)
         if (!st.options.posturography)
             openStepTableAtInit();
         enter(InitStep::Dialogs);
+        createMessageBox(*st.initScope);
+        // (the measurement window comes here outside posturography mode)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        createProgressDialog(*st.initScope, st.options);
 
         enter(InitStep::Finish);
         st.notInitialised = false;

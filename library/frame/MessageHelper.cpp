@@ -4,6 +4,8 @@
 #include "QtHost.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QTimer>
 #include <deque>
 #include <mutex>
 
@@ -15,6 +17,7 @@ struct MessageQueue
 {
     std::mutex mutex;
     std::deque<QMessageBox::StandardButton> answers;
+    std::deque<std::function<void(QDialog &)>> dialogActions;
     QStringList shown;
 };
 
@@ -37,18 +40,49 @@ QMessageBox::Icon iconOf(MessageKind kind)
 
 } // namespace
 
-QMessageBox::StandardButton showMessage(const Message &message)
+bool takeQueuedAnswer(const QString &text, QMessageBox::StandardButton *answer)
 {
+    auto &q = queue();
+    std::lock_guard lock(q.mutex);
+    q.shown.append(text);
+    if (q.answers.empty())
+        return false;
+    *answer = q.answers.front();
+    q.answers.pop_front();
+    return true;
+}
+
+int execDialog(QDialog &dialog)
+{
+    std::function<void(QDialog &)> action;
     {
         auto &q = queue();
         std::lock_guard lock(q.mutex);
-        q.shown.append(message.text);
-        if (!q.answers.empty()) {
-            const auto answer = q.answers.front();
-            q.answers.pop_front();
-            return answer;
+        if (!q.dialogActions.empty()) {
+            action = std::move(q.dialogActions.front());
+            q.dialogActions.pop_front();
         }
     }
+    if (action) {
+        QTimer::singleShot(0, &dialog, [&dialog, action] {
+            action(dialog);
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        return dialog.exec();
+    }
+    if (!hasInteractiveDisplay()) {
+        logLine(QStringLiteral("Dialog (no display): ") + dialog.objectName());
+        return QDialog::Rejected;
+    }
+    return dialog.exec();
+}
+
+QMessageBox::StandardButton showMessage(const Message &message)
+{
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    if (takeQueuedAnswer(message.text, &answer))
+        return answer;
     if (!ensureGuiApplication() || !hasInteractiveDisplay()) {
         logLine(QStringLiteral("Message (no display): ") + message.text);
         return message.defaultAnswer;
@@ -84,6 +118,7 @@ void reset()
     auto &q = queue();
     std::lock_guard lock(q.mutex);
     q.answers.clear();
+    q.dialogActions.clear();
     q.shown.clear();
 }
 
@@ -92,6 +127,13 @@ QStringList shown()
     auto &q = queue();
     std::lock_guard lock(q.mutex);
     return q.shown;
+}
+
+void queueDialogAction(std::function<void(QDialog &)> action)
+{
+    auto &q = queue();
+    std::lock_guard lock(q.mutex);
+    q.dialogActions.push_back(std::move(action));
 }
 
 int pendingAnswers()

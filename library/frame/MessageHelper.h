@@ -9,6 +9,9 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QDialog;
 
 namespace vt {
 
@@ -27,6 +30,16 @@ struct Message
 // Shows message (or answers it from the queue) and returns the button chosen.
 QMessageBox::StandardButton showMessage(const Message &message);
 
+// For message windows of the library's own: records text as shown and takes the next
+// queued answer. Returns false (answer untouched) when none is queued.
+bool takeQueuedAnswer(const QString &text, QMessageBox::StandardButton *answer);
+
+// Runs a dialog of the library modally and returns its result. A queued dialog action
+// runs once the dialog shows (a dialog it leaves open is then rejected, so nothing
+// hangs). With no action queued and no interactive display, the dialog is not shown and
+// QDialog::Rejected is returned.
+int execDialog(QDialog &dialog);
+
 // Convenience: an information box with an OK button.
 void showInformation(const QString &text);
 // Convenience: an error box with an OK button.
@@ -35,7 +48,9 @@ void showError(const QString &text);
 namespace messages {
 // Queues an answer for the next message.
 void queueAnswer(QMessageBox::StandardButton answer);
-// Drops queued answers and the record of shown messages.
+// Queues an action that drives the next dialog run through execDialog.
+void queueDialogAction(std::function<void(QDialog &)> action);
+// Drops queued answers, dialog actions and the record of shown messages.
 void reset();
 // Texts of the messages shown or answered since the last reset, oldest first.
 QStringList shown();

@@ -337,5 +337,65 @@ VT_API void VTSetProPlate(int32_t flag);
  * text; -1 for an unknown item. */
 VT_API int32_t VTGetForcePlateInfo(int32_t item, char *buf, int32_t size);
 
+/* ===================================================================================
+ * Colour scale: the library-wide palette of 39 colours used by every drawing, and the
+ * colour legends. A colour is an int32_t with red in the low byte, green in the second
+ * and blue in the third byte. Entries: 0 background, 1..20 pressure classes (1 lowest),
+ * 21 text, 22..34 and 36..37 overlay and pen colours (31 line colour, 33 foot colour),
+ * 35 edit fields of the library's parameter dialogs, 38 free.
+ * =================================================================================== */
+
+/* Resets the palette to the library's default colours. */
+VT_API void VTInitColors(void);
+
+/* Sets palette entry index (in, 0..38) to color (in). Entry 35 also recolours the
+ * duration and scan fields of the positional-parameters dialog.
+ * Returns index; -1 when index is outside 0..38 (nothing changes). */
+VT_API int32_t VTSetColor(uint8_t index, int32_t color);
+
+/* Returns palette entry index (in, 0..38); -1 when index is outside 0..38. */
+VT_API int32_t VTGetColor(uint8_t index);
+
+/* Legend kinds (argument kind of the VTColorSample family): 5 seven reddish classes,
+ * 6 seven bluish classes, any other value the twenty palette classes; kind 1 labels only
+ * every labelStep-th cell and writes transparent labels in black. */
+
+/* Draws a colour legend into the window (in; a host QWidget*, see VTInitDraw) over the
+ * rectangle left, top, right, bottom (in, pixels; right and bottom excluded): cells
+ * stacked from the top when the rectangle is at least as high as wide, else side by side
+ * from the left, class 1 first. labelStep (in): 0 no labels, else each cell but the last
+ * is labelled with its upper pressure percentage (kind 1: cells whose index is a multiple
+ * of labelStep). transparent (in): non-zero draws labels without background (white text,
+ * black for kind 1), else on the palette background in the text colour.
+ * Does nothing for a NULL or destroyed window. */
+VT_API void VTColorSample(VTWindow window, int32_t left, int32_t top, int32_t right,
+                          int32_t bottom, int32_t labelStep, uint8_t transparent, uint8_t kind);
+
+/* Same as VTColorSample, drawn with painter (in; an active QPainter* of the host).
+ * Does nothing for a NULL or inactive painter. */
+VT_API void VTColorSampleDC(void *painter, int32_t left, int32_t top, int32_t right,
+                            int32_t bottom, int32_t labelStep, uint8_t transparent, uint8_t kind);
+
+/* Writes a legend picture of width x height pixels (in) to fileName (in, UTF-8): white
+ * picture, opaque labels black on white, the legend over the rectangle from (left, top)
+ * to (width, height). A name ending in ".bmp" (any case) gives a BMP file, any other name
+ * a JPEG file. Errors are ignored (no file is written). */
+VT_API void VTColorSampleToFile(int32_t left, int32_t top, int32_t width, int32_t height,
+                                int32_t labelStep, uint8_t transparent, uint8_t kind,
+                                const char *fileName);
+
+/* ===================================================================================
+ * Drawing target: the host window into which pressure images and acquisition previews
+ * are drawn. The library keeps a picture of each window it draws into and paints it on
+ * the window's paint events; a destroyed window is forgotten at once. Exports that draw
+ * into the drawing target return -2 while none is registered (or it was destroyed).
+ * =================================================================================== */
+
+/* Registers window (in; a host QWidget*; NULL clears the target) and the drawing
+ * rectangle top, left, bottom, right (in, pixels of the window, bottom and right
+ * excluded) as the drawing target. Ignored while the application is closing. */
+VT_API void VTInitDraw(VTWindow window, int16_t top, int16_t left, int16_t bottom,
+                       int16_t right);
+
 #endif /* VELTRA_H */
 

@@ -1,0 +1,29 @@
+// Small pieces shared by the acquisition dialogs.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace vt {
+
+// Key filter of the numeric edits: Enter moves the focus to the next control; of the
+// typed characters only digits, ".", "," and backspace reach the edit. Keys that type no
+// character (arrows, Delete, Tab) pass.
+class NumericKeyFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// Reads text as a whole number after turning every "," into "."; ok tells whether it read
+// ("2,5" does not).
+int readWholeNumber(const QString &text, bool *ok);
+
+// Reads text as an integer: empty text gives emptyValue, text that is not an integer 0.
+// ok is false only in the second case.
+int readInteger(const QString &text, int emptyValue, bool *ok);
+
+} // namespace vt

@@ -1,0 +1,62 @@
+#include "LibraryDialogs.h"
+
+#include "AcquisitionSettings.h"
+#include "LibraryState.h"
+#include "Log.h"
+#include "PlateInfo.h"
+#include "QtHost.h"
+#include "TfmMsgBox.h"
+#include "TfmParamDyn.h"
+#include "TfmParamPos.h"
+#include "TfmProgress.h"
+#include "podometry/ColorScale.h"
+
+#include <QColor>
+
+namespace vt {
+
+namespace {
+
+// Widgets need a QApplication; a host whose application object is a plain
+// QCoreApplication gets no dialogs (the acquisitions then run without them).
+bool widgetsPossible()
+{
+    return ensureGuiApplication();
+}
+
+} // namespace
+
+void createParameterDialogs(InitScope &scope, const InitOptions &options)
+{
+    if (options.paramDynDialog) {
+        logLine(QStringLiteral("create form : ParamDyn"));
+        if (widgetsPossible())
+            scope.paramDyn.reset(new TfmParamDyn(acquisitionSettings(), currentPlateInfo()));
+    }
+    if (options.paramPosDialog) {
+        logLine(QStringLiteral("create form : ParamPos"));
+        if (widgetsPossible()) {
+            auto *dialog = new TfmParamPos(acquisitionSettings(), currentPlateInfo());
+            const uint32_t edit = colors::color(colors::kEditField);
+            dialog->setEditColor(QColor(colors::redOf(edit), colors::greenOf(edit),
+                                        colors::blueOf(edit)));
+            scope.paramPos.reset(dialog);
+        }
+    }
+}
+
+void createMessageBox(InitScope &scope)
+{
+    logLine(QStringLiteral("create form : MsgBox"));
+    if (widgetsPossible())
+        scope.msgBox.reset(new TfmMsgBox);
+}
+
+void createProgressDialog(InitScope &scope, const InitOptions &options)
+{
+    logLine(QStringLiteral("create form : Progress"));
+    if (widgetsPossible())
+        scope.progress.reset(new TfmProgress(options.posturography));
+}
+
+} // namespace vt
