@@ -7,6 +7,21 @@
 // halt(); the flags and counters they share are atomics, and only one recording runs at a
 // time. Everything else is called from the GUI thread.
 //
+// Timing decisions:
+// - An exchange reads the reply in bursts of at most 81 bytes: a burst waits at most the
+//   remaining reply time for its first byte and ends once the line has been quiet for
+//   50 ms. A reply is complete when the expected count arrived or the line stayed quiet
+//   for the reply timeout (200 ms serial, 350 ms USB), so a silent plate costs two reply
+//   timeouts per exchange and never the port's 1000 ms read timeout.
+// - A chunk refused because the reply would reach 255 bytes does not restart the reply
+//   timer: a plate that never stops talking ends the exchange with -4 instead of holding
+//   it forever.
+// - The reset waits 3500 ms before reading "BUSY" and "OK".
+// - The drain after "HA" reads at most 15 bursts and stops at the first reply timeout
+//   without data.
+// - PlatePosturo/hComm receives the descriptor number (-1 on failure) for the settings
+//   file's sake only; VTInitPlate opens the configured port again instead of using it.
+//
 // Result codes: 1 ok, 2 the plate was loaded when its zero was read, -2 plate not
 // present, -3 port closed or cannot be opened, -4 reply too long, -5 no reply, -6 malformed
 // reply, -7 unsupported frequency, -10 the plate answered "BADCOM".
