@@ -442,4 +442,34 @@ TEST_F(DialogTest, InitCreatesTheDialogsTheOptionsAskForAndExitReleasesThem)
     ASSERT_EQ(VTExit(), 1);
 }
 
+TEST_F(DialogTest, DialogsTakeTheirValuesFromTheConfigurationFile)
+{
+    m_folder.write("VELTRA.INI", "[DYNAMIC]\r\nDuration=2.4\r\nNBImgMax=300\r\nFreq=80\r\n"
+                                 "FreqSlow=25\r\nFreqNorm=50\r\nFreqFast=80\r\nFreqRun=120\r\n"
+                                 "[POSTURO]\r\nScanFact=20\r\n[Dynamic]\r\nVideo=1\r\n");
+    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_PARAM_DYN | VT_OPT_PARAM_POS), 1);
+    vt::TfmParamDyn &dyn = *vt::state().initScope->paramDyn.get();
+    auto *list = child<QComboBox>(dyn, "cbType");
+    EXPECT_EQ(items(list), QStringList({"25 img/s", "50 img/s", "80 img/s", "120 img/s"}));
+    EXPECT_EQ(list->currentIndex(), 2);
+    EXPECT_EQ(child<QLineEdit>(dyn, "EditDuree")->text(), "2");
+    EXPECT_EQ(dyn.maxImages(), 300);
+    EXPECT_EQ(child<QLineEdit>(*vt::state().initScope->paramPos.get(), "EditScan")->text(), "20");
+
+    bool video = false;
+    vt::messages::queueDialogAction([&](QDialog &d) {
+        video = child<QCheckBox>(d, "chkVideo")->isChecked();
+        child<QComboBox>(d, "cbType")->setCurrentIndex(3);
+        child<QPushButton>(d, "btnOK")->click();
+    });
+    EXPECT_EQ(dyn.execute(), QDialog::Accepted);
+    EXPECT_TRUE(video);
+    // What the operator chose reaches the file through VTSaveIni.
+    ASSERT_EQ(VTSaveIni(), 1);
+    const QString ini = QString::fromUtf8(vt::test::readFile(m_folder.file("VELTRA.INI")));
+    EXPECT_TRUE(ini.contains("\nFreq=120")) << ini.toStdString();
+    EXPECT_FALSE(ini.contains("\nFreq=80")) << ini.toStdString();
+    ASSERT_EQ(VTExit(), 1);
+}
+
 } // namespace

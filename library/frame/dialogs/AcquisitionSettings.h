@@ -1,9 +1,9 @@
 // The configuration values that the acquisition dialogs read and write in memory.
 //
 // One library-wide instance, filled from VELTRA.INI when the library reads its
-// configuration; the dialogs receive it by reference, so the wiring to the configuration
-// lives in one place (AcquisitionSettings.cpp). Values typed into the dialogs stay here and
-// reach the file only when the host saves the configuration.
+// configuration at VTInit; the dialogs receive it by reference, so the wiring to the
+// configuration lives in one place (AcquisitionSettings.cpp). Values typed into the
+// dialogs stay here and reach the file only through VTSaveIni.
 #pragma once
 
 #include <QString>

@@ -1,6 +1,7 @@
 #include "LibraryDialogs.h"
 
 #include "AcquisitionSettings.h"
+#include "config/Config.h"
 #include "LibraryState.h"
 #include "Log.h"
 #include "PlateInfo.h"
@@ -23,6 +24,14 @@ bool widgetsPossible()
 {
     return ensureGuiApplication();
 }
+
+// After a language switch the frequency list is rebuilt (its items carry a translated
+// unit, and the offered frequencies may have changed).
+[[maybe_unused]] const bool g_languageListener = (addLanguageListener([] {
+    auto &scope = state().initScope;
+    if (scope && scope->paramDyn)
+        scope->paramDyn->refreshFrequencyList();
+}), true);
 
 } // namespace
 

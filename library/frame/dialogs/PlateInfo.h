@@ -29,11 +29,11 @@ public:
     bool hasLargeMemory() const override { return false; }
 };
 
-// The plate in use as the dialogs see it (a plate that is not the walkway until the plate
-// module registers its own).
+// The plate in use as the dialogs see it: the plate named in VELTRA.INI, its firmware
+// asked through the plate module's version query, unless another object is registered.
 const PlateInfo &currentPlateInfo();
 
-// Registers the plate in use (nullptr: back to a plate that is not the walkway). The
+// Registers the plate in use (nullptr: back to the plate of the configuration). The
 // object must live until it is replaced.
 void setCurrentPlateInfo(const PlateInfo *plate);
 
