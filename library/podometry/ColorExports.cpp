@@ -3,6 +3,7 @@
 #include "ColorScale.h"
 #include "Guard.h"
 #include "LibraryState.h"
+#include "QtHost.h"
 #include "WindowBinding.h"
 #include "dialogs/TfmParamPos.h"
 #include "veltra.h"
@@ -84,6 +85,7 @@ VT_API void VTColorSampleToFile(int32_t left, int32_t top, int32_t width, int32_
     vt::guardedVoid("VTColorSampleToFile", [&] {
         if (fileName == nullptr)
             return;
+        vt::ensureGuiApplication();
         vt::colors::saveColorLegend(left, top, width, height,
                                     styleOf(labelStep, transparent, kind),
                                     QString::fromUtf8(fileName));

@@ -4,6 +4,7 @@
 #include "WindowBinding.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -111,7 +112,10 @@ void drawColorLegend(QPainter &painter, int left, int top, int right, int bottom
                      bottom, c);
     }
 
-    if (style.labelStep != 0) {
+    // Text needs the fonts of a GUI application; a host whose application object is a plain
+    // QCoreApplication gets the cells without labels.
+    const bool fonts = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    if (style.labelStep != 0 && fonts) {
         painter.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
         if (style.transparent) {
             painter.setBackgroundMode(Qt::TransparentMode);
