@@ -345,6 +345,11 @@ TEST_F(DialogTest, ProgressButtonsEndTheRecording)
     EXPECT_EQ(posturo.windowTitle(), "Progression");
     EXPECT_EQ(child<QLabel>(posturo, "labNbImg")->text(), "Numéro d'image :");
     EXPECT_EQ(posturo.progressBar()->maximum(), 100);
+    posturo.showProgress(25, 200);
+    EXPECT_EQ(child<QLabel>(posturo, "NbImg")->text(), "25 / 200");
+    EXPECT_EQ(posturo.progressBar()->value(), 12);
+    posturo.showProgress(1, 0);
+    EXPECT_EQ(posturo.progressBar()->value(), 0);
 
     vt::state().acquisitionIdle = false;
     child<QPushButton>(posturo, "btnCancel")->click();

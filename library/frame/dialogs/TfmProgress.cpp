@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 namespace vt {
 
@@ -76,6 +77,13 @@ void TfmProgress::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange)
         retranslateUi();
     QDialog::changeEvent(event);
+}
+
+void TfmProgress::showProgress(int position, int total)
+{
+    m_nbImg->setText(QString::number(position) + QStringLiteral(" / ") + QString::number(total));
+    const qint64 percent = total > 0 ? qint64{position} * 100 / total : 0;
+    m_progress->setValue(static_cast<int>(std::clamp<qint64>(percent, 0, 100)));
 }
 
 void TfmProgress::stopClicked()

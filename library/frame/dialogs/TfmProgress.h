@@ -23,6 +23,10 @@ public:
     bool cancelled() const { return m_cancelled; }
     void setCancelled(bool cancelled) { m_cancelled = cancelled; }
 
+    // Shows position of total: the count as "position / total" and the bar in percent
+    // (0 for a total of 0).
+    void showProgress(int position, int total);
+
     QLabel *stateLabel() const { return m_labNbImg; }
     QLabel *countLabel() const { return m_nbImg; }
     QProgressBar *progressBar() const { return m_progress; }
