@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh
 
+# ccache (installed by install-deps) may reuse objects of another checkout of the project.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
 

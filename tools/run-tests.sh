@@ -9,6 +9,9 @@ cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh
 
+# ccache (installed by install-deps) may reuse objects of another checkout of the project.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+
 JOBS=$(nproc)
 WERROR=OFF
 if [ -n "${CI:-}" ]; then WERROR=ON; fi
