@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the main job: a headless demonstration of the
-# library (initialisation, version, language) through the service tool, as a host would.
+# library (initialisation with the simulated force plate, versions, link type, calibration
+# date) through the service tool, as a host would.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
