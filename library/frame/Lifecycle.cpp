@@ -11,6 +11,7 @@
 #include "QtHost.h"
 #include "config/Config.h"
 #include "devices/PlatePosturo.h"
+#include "posturography/AcqPosturo.h"
 #include "veltra.h"
 
 #include <QLocale>
@@ -45,6 +46,8 @@ int32_t exitLibrary()
     logLine(QStringLiteral("VTExit - start function"));
     if (!st.acquisitionIdle.load())
         return kExitRefused;
+    // The posturography worker goes first: its end halts the force plate.
+    posturo::releaseWorkerAtExit();
     if (!st.notInitialised.load())
         devices::forcePlateExitStep(st.options);
     st.notInitialised = true;
@@ -91,6 +94,7 @@ int32_t initLibrary(VTWindow host, const char *database, int32_t options)
 
         enter(InitStep::Workers);
         st.slots = st.options.posturography ? kPosturoSlots : kCoupledSlots;
+        posturo::createWorkerAtInit(st.options.posturography);
 
         enter(InitStep::PosturoTable);
         openPosturoAtInit();

@@ -397,5 +397,116 @@ VT_API void VTColorSampleToFile(int32_t left, int32_t top, int32_t width, int32_
 VT_API void VTInitDraw(VTWindow window, int16_t top, int16_t left, int16_t bottom,
                        int16_t right);
 
+/* ===================================================================================
+ * Acquisition control: answers of the host while an acquisition export runs.
+ * =================================================================================== */
+
+/* Toggles the paused flag of the waiting phase. Returns the new state: 1 paused, 0 not. */
+VT_API int32_t VTPause(void);
+
+/* Ends the waiting phase or the acquisition that is running (sets the idle flag); an
+ * acquisition ended this way during its waiting phase returns -3. */
+VT_API void VTCancel(void);
+
+/* Ends the waiting phase of an acquisition export and starts recording. */
+VT_API void VTValidate(void);
+
+/* ===================================================================================
+ * Posturography: recording on the force plate, live feed, comparison slots and
+ * trajectory drawing. A sample is X then Y, 4-byte floats in mm, in the force plate frame
+ * (origin at the centroid of the three sensors, X to the right, Y to the front).
+ * =================================================================================== */
+
+/* Records a trial and stores it in Posturo. The call waits (keeping the host responsive)
+ * for VTValidate or VTCancel, then records with the progress dialog ("&Terminer" ends the
+ * trial early and keeps it, "&Annuler" drops it) and, when PlatePosturo/VisuRealTime is
+ * on, the live trajectory in the drawing window.
+ *   durationMs   in  duration, ms (at most 409600).
+ *   frequencyHz  in  5, 10, 20 or 40 samples per second.
+ *   typeCode     in  protocol code (CodeType, at most 30 characters; may be NULL).
+ *   situation    in  situation code (at most 10 characters); "TEST" records and shows the
+ *                    trial but stores nothing.
+ *   patientType  in  low byte used; shoeSize, heightCm in: low 16 bits used (cm).
+ * Stores round(durationMs x frequencyHz / 1000) samples, or after "&Terminer" the samples
+ * recorded with Duree = samples x 1000 / frequency.
+ * Results: the new ID_Acq; -2 no drawing window (VTInitDraw); -3 an acquisition is
+ * running, VTCancel came before VTValidate, or "&Annuler" was pressed; -5 nothing stored:
+ * bad parameters ("Erreur Paramètres incorrects"), the plate failed or fell silent
+ * ("Erreur init plate POSTURO"), the frames could not be decoded ("Erreur traitement
+ * data"), nothing was recorded, or the situation is "TEST". */
+VT_API int32_t VTCreateEquorix(int32_t durationMs, int32_t frequencyHz, const char *typeCode,
+                               const char *situation, int32_t patientType, int32_t shoeSize,
+                               int32_t heightCm);
+
+/* Values of the last recording (refreshed during a recording in live view).
+ *   load         out  total load of the last frame (load unit of the calibration).
+ *   inclination  out  antero-posterior sway angle of the last sample, degrees.
+ *   lateral      out  lateral sway angle of the last sample, degrees.
+ * Any pointer may be NULL. Returns the bits of the lateral angle (an IEEE single). */
+VT_API int32_t VTGetInfoAcqui(float *load, float *inclination, float *lateral);
+
+/* Live feed for the training program: VTStartAcquiCG starts streaming at 20 Hz; each
+ * VTReadCG reads one fresh frame (blocking up to 1000 ms), discards what else waits on the
+ * line and pauses 20 ms; VTStopAcquiCG halts the plate.
+ * VTStartAcquiCG results: 1; -2 no plate detected; -3 the port cannot be opened or
+ * configured.
+ * VTReadCG: xMm, yMm out (mm; 0 and 0 when the load is below 1), load out (any may be
+ * NULL). Results: 1 a frame was decoded; -1 nothing, an acknowledgement or a bad frame.
+ * VTStopAcquiCG: 1. */
+VT_API int32_t VTStartAcquiCG(void);
+VT_API int32_t VTReadCG(float *xMm, float *yMm, float *load);
+VT_API int32_t VTStopAcquiCG(void);
+
+/* Loads trials into the comparison slots.
+ *   ids  in  one ID_Acq per slot (8 in posturography mode, 4 otherwise); 0 empties the
+ *            slot; a slot already holding its identifier is kept.
+ * Each loaded slot holds the samples and their centre-of-gravity estimate.
+ * Results: 1; -1 a trial cannot be loaded (that slot is emptied, the drawing window is
+ * cleared, the later slots are left as they were). */
+VT_API int32_t VTLoadMultiPost(const int32_t *ids);
+
+/* Makes the slot holding id the current trial and copies its samples.
+ *   id           in   ID_Acq of a loaded slot (otherwise the current trial is used).
+ *   destination  out  n x 2 floats (n samples), or NULL.
+ * Results: 0; -2 a sample lies beyond 1000 mm (logged; nothing copied). */
+VT_API int32_t VTLoadDataPost(int32_t id, float *destination);
+
+/* Sets the analysis window of the parameters and graphs, in whole seconds (truncated;
+ * start at least 0; swapped when the end comes first; 0 and 0 = the whole trial).
+ * Returns the larger of the two bounds. */
+VT_API int32_t VTCutPosturo(float firstS, float secondS);
+
+/* Drawing options of the trajectories.
+ *   options  in  bits: 0 or 4 the 90 % ellipse of each trajectory, 1 graduated grid,
+ *                3 axes through the reference point, 5 foot outlines, 6 red centre mark,
+ *                7 norm rectangle (Norme row of the trial's FK_Norm, else the first row).
+ *   value    in  drawing value (kept).
+ *   firstBitmap, secondBitmap  in  picture files drawn as background in modes 1 and 3
+ *                (NULL or "" for none). */
+VT_API void VTSetOutilsDraw(int32_t options, int32_t value, const char *firstBitmap,
+                            const char *secondBitmap);
+
+/* Draws the trajectory of trial id (loaded when it is not the current one; 0 = the
+ * current one) into the drawing window: 440 mm across at zoom 1, origin in the middle and
+ * 135.47/440 of the height above the bottom.
+ *   count       in  samples to draw (low 16 bits); 0 or more than the trial holds shows
+ *                   "Invalid img nr : ..." and draws 1.
+ *   offsetX, offsetY in  pixels (low 16 bits, signed).
+ *   zoom        in  1 = 440 mm across.
+ *   referenceKind in 0 polygon centre, 1 foot line, 2 foot axis, 3 heel, 4 pressure mat.
+ *   background  in  0 none, 1 first bitmap (the picture is also written to "_system.bmp"
+ *                   in the application folder), 2 plain, 3 second bitmap.
+ * Results: 1; -1 the trial cannot be loaded (window cleared); -2 no drawing window;
+ * -5 no trial loaded ("Acqui not loaded : ..."). */
+VT_API int32_t VTDrawCG(int32_t id, int32_t count, int32_t offsetX, int32_t offsetY,
+                        float zoom, uint8_t referenceKind, uint8_t background);
+
+/* Draws up to four trials together (ids: four ID_Acq, 0 for none; a loaded slot is used,
+ * otherwise the trial is read), with the settings of VTDrawCG; loadId (in, or 0) becomes
+ * the current trial. Results: 1; -2 no drawing window. */
+VT_API int32_t VTDrawMultiCG(const int32_t *ids, int32_t loadId, int32_t offsetX,
+                             int32_t offsetY, float zoom, uint8_t referenceKind,
+                             uint8_t background);
+
 #endif /* VELTRA_H */
 

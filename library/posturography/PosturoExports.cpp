@@ -1,0 +1,197 @@
+// Posturography exports: acquisition control (VTPause, VTCancel, VTValidate), recording
+// (VTCreateEquorix, VTGetInfoAcqui), the live feed (VTStartAcquiCG, VTReadCG,
+// VTStopAcquiCG), the comparison slots (VTLoadMultiPost, VTLoadDataPost, VTCutPosturo) and
+// the trajectory drawing (VTSetOutilsDraw, VTDrawCG, VTDrawMultiCG).
+#include "AcqPosturo.h"
+#include "Guard.h"
+#include "LibraryState.h"
+#include "Recording.h"
+#include "Slots.h"
+#include "TrajectoryDrawing.h"
+#include "devices/PlatePosturo.h"
+#include "veltra.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+// Pause after each live frame: the training program's loops take their pace from it.
+constexpr int kLiveFramePauseMs = 20;
+constexpr int32_t kLiveFrequencyHz = 20;
+constexpr int32_t kLiveDurationMs = 6000;
+constexpr int32_t kLiveChunkBytes = 130;
+constexpr int32_t kLiveBufferPodoMs = 102400;
+// A centre of pressure this far from the origin cannot come from the plate.
+constexpr float kLoadDataLimitMm = 1000.0f;
+
+} // namespace
+
+VT_API int32_t VTPause(void)
+{
+    return vt::guarded("VTPause", int32_t{0}, []() -> int32_t {
+        auto &ps = vt::posturo::posturoState();
+        const bool paused = !ps.paused.load();
+        ps.paused = paused;
+        return paused ? 1 : 0;
+    });
+}
+
+VT_API void VTCancel(void)
+{
+    vt::guardedVoid("VTCancel", [] { vt::state().acquisitionIdle = true; });
+}
+
+VT_API void VTValidate(void)
+{
+    vt::guardedVoid("VTValidate", [] { vt::posturo::posturoState().validated = true; });
+}
+
+VT_API int32_t VTCreateEquorix(int32_t durationMs, int32_t frequencyHz, const char *typeCode,
+                               const char *situation, int32_t patientType, int32_t shoeSize,
+                               int32_t heightCm)
+{
+    return vt::guarded("VTCreateEquorix", int32_t{-3}, [&] {
+        return vt::posturo::createEquorix(durationMs, frequencyHz, typeCode, situation,
+                                          patientType, shoeSize, heightCm);
+    });
+}
+
+VT_API int32_t VTGetInfoAcqui(float *load, float *inclination, float *lateral)
+{
+    return vt::guarded("VTGetInfoAcqui", int32_t{0}, [&] {
+        const auto &ps = vt::posturo::posturoState();
+        if (load != nullptr)
+            *load = ps.lastLoad;
+        if (inclination != nullptr)
+            *inclination = ps.inclinationDeg;
+        if (lateral != nullptr)
+            *lateral = ps.lateralDeg;
+        int32_t bits = 0;
+        std::memcpy(&bits, &ps.lateralDeg, sizeof bits);
+        return bits;
+    });
+}
+
+VT_API int32_t VTStartAcquiCG(void)
+{
+    return vt::guarded("VTStartAcquiCG", int32_t{-3}, []() -> int32_t {
+        auto &plate = vt::devices::forcePlate();
+        if (!plate.platePresent)
+            return -2;
+        if (plate.portOpen) {
+            if (!plate.configurePort(false))
+                return -3;
+        } else if (!plate.openPort() || !plate.configurePort(false)) {
+            return -3;
+        }
+        plate.frequencyHz = kLiveFrequencyHz;
+        plate.durationMs = kLiveDurationMs;
+        plate.readChunkBytes = kLiveChunkBytes;
+        const bool podo = vt::state().options.forcePlateInPodo;
+        if (plate.startRecording(podo ? kLiveBufferPodoMs : vt::posturo::kMaxRecordingMs) <= 0)
+            return -3;
+        return 1;
+    });
+}
+
+VT_API int32_t VTReadCG(float *xMm, float *yMm, float *load)
+{
+    return vt::guarded("VTReadCG", int32_t{-1}, [&]() -> int32_t {
+        float x = 0.0f, y = 0.0f, l = 0.0f;
+        const int32_t result = vt::devices::forcePlate().readLiveFrame(x, y, l);
+        if (result != 1)
+            return -1;
+        if (xMm != nullptr)
+            *xMm = x;
+        if (yMm != nullptr)
+            *yMm = y;
+        if (load != nullptr)
+            *load = l;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLiveFramePauseMs));
+        return 1;
+    });
+}
+
+VT_API int32_t VTStopAcquiCG(void)
+{
+    return vt::guarded("VTStopAcquiCG", int32_t{1}, [] {
+        auto &plate = vt::devices::forcePlate();
+        plate.halt();
+        plate.purge();
+        plate.releaseFrameBuffer();
+        return int32_t{1};
+    });
+}
+
+VT_API int32_t VTLoadMultiPost(const int32_t *ids)
+{
+    return vt::guarded("VTLoadMultiPost", int32_t{-1}, [&]() -> int32_t {
+        if (ids == nullptr)
+            return -1;
+        return vt::posturo::loadSlots(ids);
+    });
+}
+
+VT_API int32_t VTLoadDataPost(int32_t id, float *destination)
+{
+    return vt::guarded("VTLoadDataPost", int32_t{-2}, [&]() -> int32_t {
+        auto &ps = vt::posturo::posturoState();
+        const vt::posturo::LoadedTrial *slot = vt::posturo::slotHolding(id);
+        const std::vector<float> &source = slot != nullptr ? slot->raw : ps.main.raw;
+        for (size_t i = 0; i + 1 < source.size(); i += 2) {
+            const float x = source[i];
+            const float y = source[i + 1];
+            if (!(std::fabs(x) <= kLoadDataLimitMm) || !(std::fabs(y) <= kLoadDataLimitMm)) {
+                vt::logLine(QStringLiteral("Erreur VTLoadDataPost : %1 %2 %3")
+                                .arg(i / 2)
+                                .arg(static_cast<double>(x))
+                                .arg(static_cast<double>(y)));
+                return -2;
+            }
+        }
+        if (slot != nullptr && slot->id != ps.main.id)
+            ps.main = *slot;
+        if (destination != nullptr && !ps.main.raw.empty())
+            std::memcpy(destination, ps.main.raw.data(), ps.main.raw.size() * sizeof(float));
+        return 0;
+    });
+}
+
+VT_API int32_t VTCutPosturo(float firstS, float secondS)
+{
+    return vt::guarded("VTCutPosturo", int32_t{0}, [&] {
+        auto &ps = vt::posturo::posturoState();
+        ps.cut = vt::posturo::cutWindow(firstS, secondS);
+        return std::max(ps.cut.startS, ps.cut.endS);
+    });
+}
+
+VT_API void VTSetOutilsDraw(int32_t options, int32_t value, const char *firstBitmap,
+                            const char *secondBitmap)
+{
+    vt::guardedVoid("VTSetOutilsDraw", [&] {
+        vt::posturo::setDrawTools(options, value, firstBitmap, secondBitmap);
+    });
+}
+
+VT_API int32_t VTDrawCG(int32_t id, int32_t count, int32_t offsetX, int32_t offsetY,
+                        float zoom, uint8_t referenceKind, uint8_t background)
+{
+    return vt::guarded("VTDrawCG", int32_t{-1}, [&] {
+        return vt::posturo::drawCG(id, count, offsetX, offsetY, zoom, referenceKind,
+                                   background);
+    });
+}
+
+VT_API int32_t VTDrawMultiCG(const int32_t *ids, int32_t loadId, int32_t offsetX,
+                             int32_t offsetY, float zoom, uint8_t referenceKind,
+                             uint8_t background)
+{
+    return vt::guarded("VTDrawMultiCG", int32_t{-2}, [&] {
+        return vt::posturo::drawMultiCG(ids, loadId, offsetX, offsetY, zoom, referenceKind,
+                                        background);
+    });
+}

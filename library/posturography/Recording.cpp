@@ -1,0 +1,282 @@
+#include "Recording.h"
+
+#include "AcqPosturo.h"
+#include "AcquisitionStore.h"
+#include "LibraryState.h"
+#include "MessageHelper.h"
+#include "QtHost.h"
+#include "ResultPosturo.h"
+#include "Slots.h"
+#include "TrajectoryDrawing.h"
+#include "WindowBinding.h"
+#include "config/Config.h"
+#include "dialogs/TfmProgress.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+namespace vt::posturo {
+
+namespace {
+
+constexpr int32_t kBusy = -3;
+constexpr int32_t kNothingRecorded = -5;
+constexpr int32_t kSituationLength = 10; // Situation column
+constexpr int32_t kCodeTypeLength = 30;  // CodeType column
+const QString kTestSituation = QStringLiteral("TEST");
+
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+enum class Outcome { Done, Cancelled, Failed };
+
+struct TrialRequest
+{
+    int32_t durationMs = 0;
+    int32_t frequencyHz = 0;
+    int32_t count = 0;
+    int32_t shoeSize = 0;
+    int32_t heightCm = 0;
+};
+
+void showProgress(TfmProgress *dialog, int32_t n)
+{
+    if (dialog == nullptr)
+        return;
+    dialog->setCancelled(false);
+    dialog->progressBar()->setRange(0, std::max(n, 1));
+    dialog->progressBar()->setValue(0);
+    dialog->countLabel()->setText(QStringLiteral("1 / %1").arg(n));
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        dialog->move(area.left() + (area.width() - dialog->width()) / 2, area.top());
+    }
+    dialog->show();
+}
+
+// Acquisition kind 6: records n samples with the worker while this thread shows the
+// progress and, in live view, the trajectory and the sway angles.
+Outcome recordKind6(TAcqPosturo &worker, const TrialRequest &request)
+{
+    auto &st = state();
+    auto &ps = posturoState();
+    const int32_t n = request.count;
+    if (n <= 0)
+        return Outcome::Failed;
+    TfmProgress *dialog = st.initScope ? st.initScope->progress.get() : nullptr;
+    const bool liveView = config().values.platePosturo.visuRealTime;
+
+    showProgress(dialog, n);
+    QTimer timer;
+    timer.setInterval(static_cast<int>(std::lround(1000.0 / request.frequencyHz)));
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const int32_t k = worker.acquiredCount();
+        if (dialog != nullptr) {
+            dialog->countLabel()->setText(QStringLiteral("%1 / %2").arg(k).arg(n));
+            dialog->progressBar()->setValue(k);
+        }
+        if (k >= n)
+            st.acquisitionIdle = true;
+    });
+
+    st.acquisitionIdle = false;
+    const int32_t started = worker.start(request.durationMs, request.frequencyHz, liveView);
+    if (started != 1) {
+        if (dialog != nullptr)
+            dialog->hide();
+        st.acquisitionIdle = true;
+        showError(workerFailureMessage(started));
+        return Outcome::Failed;
+    }
+    timer.start();
+
+    // The live drawing: the heel reference as display reference, no offset, zoom 1, only
+    // the trace, its points and its centre.
+    const PosturoSettings settings = currentSettings();
+    const FootReferences heel =
+        footReferences(request.shoeSize, settings, ReferenceKind::Heel);
+    ps.drawSettings = DrawSettings{};
+    ps.drawSettings.reference = ReferenceKind::Heel;
+    ps.drawSettings.yRefMm = heel.yRefMm;
+    ps.drawSettings.live = true;
+    clearDrawingWindow();
+    const double cgHeightMm = request.heightCm * 10.0 * settings.cgHeightPercent / 100.0;
+
+    std::vector<float> live;
+    size_t drawn = 0;
+    while (!st.acquisitionIdle.load()) {
+        if (dialog != nullptr && dialog->cancelled())
+            worker.requestCancel();
+        if (liveView) {
+            size_t m = worker.copyLiveSamples(live);
+            if (m > 1)
+                m -= 1;
+            if (m > 0 && m != drawn) {
+                drawLiveSamples(live, drawn, m);
+                drawn = m;
+                const double x = live[2 * (m - 1)];
+                const double y = live[2 * (m - 1) + 1];
+                if (cgHeightMm != 0.0) {
+                    ps.inclinationDeg = static_cast<float>(
+                        std::atan((y - heel.yAxisMm) / cgHeightMm) * 180.0 / std::numbers::pi);
+                    ps.lateralDeg = static_cast<float>(std::atan(x / cgHeightMm) * 180.0
+                                                       / std::numbers::pi);
+                }
+            }
+            ps.lastLoad = worker.lastLoad();
+        }
+        processEvents();
+        sleepMs(10);
+    }
+    timer.stop();
+    if (dialog != nullptr)
+        dialog->hide();
+    const bool cancelled = (dialog != nullptr && dialog->cancelled()) || worker.cancelRequested();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const int32_t stopped = worker.stop(cancelled);
+    QGuiApplication::restoreOverrideCursor();
+    ps.lastLoad = worker.lastLoad();
+    if (stopped == 1 || stopped == -7)
+        return cancelled ? Outcome::Cancelled : Outcome::Done;
+    showError(workerFailureMessage(stopped));
+    return Outcome::Failed;
+}
+
+void keepSensorLog(int32_t id)
+{
+    if (!config().values.saveSensor)
+        return;
+    const QString source = state().appFile(QStringLiteral("sensor.log"));
+    if (!QFile::exists(source) || state().dataPath.isEmpty())
+        return;
+    QDir data(state().dataPath);
+    data.mkpath(QStringLiteral("Sensor"));
+    const QString target = data.filePath(QStringLiteral("Sensor/%1.log").arg(id));
+    QFile::remove(target);
+    if (QFile::copy(source, target))
+        QFile::remove(source);
+}
+
+} // namespace
+
+QString workerFailureMessage(int32_t code)
+{
+    const char *text = "Erreur inattendue";
+    switch (code) {
+    case -6: text = "Erreur traitement data"; break;
+    case -5: text = "Erreur Paramètres incorrects"; break;
+    case -4: text = "Erreur init plate POSTURO"; break;
+    default: break;
+    }
+    return QCoreApplication::translate("TAcqPosturo", text);
+}
+
+int32_t createEquorix(int32_t durationMs, int32_t frequencyHz, const char *typeCode,
+                      const char *situation, int32_t patientType, int32_t shoeSize,
+                      int32_t heightCm)
+{
+    auto &st = state();
+    auto &ps = posturoState();
+    if (!st.acquisitionIdle.load())
+        return kBusy;
+    if (drawingWindow() == nullptr)
+        return kNoDrawingWindow;
+    TAcqPosturo *worker = posturoWorker();
+    if (worker == nullptr)
+        return kNothingRecorded;
+
+    const QString situationText = QString::fromUtf8(situation != nullptr ? situation : "");
+    const bool test = situationText == kTestSituation;
+    LoadedTrial trial;
+    trial.frequencyHz = frequencyHz;
+    trial.patientType = patientType & 0xFF;
+    trial.shoeSize = static_cast<uint16_t>(shoeSize & 0xFFFF);
+    trial.heightCm = static_cast<uint16_t>(heightCm & 0xFFFF);
+    trial.codeType = QString::fromUtf8(typeCode != nullptr ? typeCode : "").left(kCodeTypeLength);
+    if (!test)
+        trial.situation = situationText.left(kSituationLength);
+
+    // Waiting phase: the host shows its instructions and calls VTValidate or VTCancel.
+    st.acquisitionIdle = false;
+    ps.validated = false;
+    ps.paused = false;
+    while (!st.acquisitionIdle.load() && !ps.validated.load()) {
+        processEvents();
+        sleepMs(1);
+    }
+    st.acquisitionIdle = true;
+    if (!ps.validated.load())
+        return kBusy;
+    QApplication::beep();
+
+    TrialRequest request;
+    request.durationMs = durationMs;
+    request.frequencyHz = frequencyHz;
+    request.count = static_cast<int32_t>(
+        std::lround(static_cast<double>(durationMs) * 0.001 * frequencyHz));
+    request.shoeSize = trial.shoeSize;
+    request.heightCm = trial.heightCm;
+    ps.main = trial;
+    ps.main.raw.clear();
+
+    Outcome outcome = Outcome::Failed;
+    try {
+        outcome = recordKind6(*worker, request);
+    } catch (...) {
+        st.acquisitionIdle = true;
+        if (worker->expectedCount() > 0)
+            worker->stop(true);
+        showError(QStringLiteral("TAcqui.ReadPlatForm : unknown error"));
+        outcome = Outcome::Failed;
+    }
+    st.acquisitionIdle = true;
+    if (outcome == Outcome::Cancelled)
+        return kBusy;
+    if (outcome != Outcome::Done || worker->storedCount() <= 0)
+        return kNothingRecorded;
+    if (test)
+        return kNothingRecorded;
+
+    AcquisitionTables *tables = openTables();
+    if (tables == nullptr || !tables->posturoOpen()) {
+        logLine(QStringLiteral("VTCreateEquorix : table Posturo not open"));
+        return kNothingRecorded;
+    }
+    const std::vector<float> &samples = worker->finalSamples();
+    PosturoRow row;
+    row.kind = 6;
+    row.codeType = trial.codeType;
+    row.durationMs = worker->storedDurationMs();
+    row.frequencyHz = frequencyHz;
+    row.patientType = trial.patientType;
+    row.situation = trial.situation;
+    row.data = QByteArray(reinterpret_cast<const char *>(samples.data()),
+                          static_cast<qsizetype>(samples.size() * sizeof(float)));
+    row.shoeSize = QString::number(trial.shoeSize);
+    row.heightCm = QString::number(trial.heightCm);
+    const int32_t id = tables->insertPosturo(row);
+    if (id <= 0)
+        return kNothingRecorded;
+    ps.main = trial;
+    ps.main.id = id;
+    ps.main.durationMs = row.durationMs;
+    ps.main.raw = samples;
+    QApplication::beep();
+    keepSensorLog(id);
+    return id;
+}
+
+} // namespace vt::posturo

@@ -1,0 +1,151 @@
+#include "Slots.h"
+
+#include "AcquisitionStore.h"
+#include "CentreOfGravity.h"
+#include "LibraryState.h"
+#include "TrajectoryDrawing.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace vt::posturo {
+
+namespace {
+// A force-plate coordinate beyond this is not a centre of pressure on the plate.
+constexpr float kValidRangeMm = 200.0f;
+} // namespace
+
+PosturoTrial LoadedTrial::trial() const
+{
+    PosturoTrial t;
+    t.frequencyHz = frequencyHz;
+    t.patientType = static_cast<uint8_t>(patientType & 0xFF);
+    t.situationFlag = !situation.isEmpty() && situation.at(0) == QLatin1Char('1');
+    t.shoeSize = shoeSize;
+    t.heightCm = heightCm;
+    return t;
+}
+
+PosturoState &posturoState()
+{
+    static PosturoState s;
+    return s;
+}
+
+void resetTrials()
+{
+    auto &ps = posturoState();
+    for (auto &slot : ps.slots)
+        slot = LoadedTrial{};
+    ps.main = LoadedTrial{};
+    ps.lastDrawnSample = 0;
+    ps.multiIds = {};
+}
+
+size_t slotCount()
+{
+    const size_t count = state().slots.count;
+    return std::min(count == 0 ? kMaxSlots : count, kMaxSlots);
+}
+
+PosturoSettings currentSettings()
+{
+    PosturoSettings s;
+    const auto &p = config().values.posturo;
+    s.footFractionPercent = p.cfPied * 100.0f;
+    s.axisFractionPercent = p.axePied * 100.0f;
+    s.cgHeightPercent = p.cgTaille * 100.0f;
+    s.lengthUnitFactor = config().units.lengthFactor;
+    return s;
+}
+
+std::optional<LoadedTrial> readTrial(int32_t id)
+{
+    AcquisitionTables *tables = openTables();
+    if (id <= 0 || tables == nullptr || !tables->posturoOpen())
+        return std::nullopt;
+    const auto row = tables->findPosturo(id);
+    if (!row)
+        return std::nullopt;
+    LoadedTrial t;
+    t.id = row->id;
+    t.kind = row->kind;
+    t.frequencyHz = row->frequencyHz;
+    t.durationMs = row->durationMs;
+    t.patientType = row->patientType;
+    t.shoeSize = row->shoeSize.trimmed().toInt();
+    t.heightCm = row->heightCm.trimmed().toInt();
+    t.normKey = row->normKey;
+    t.codeType = row->codeType;
+    t.situation = row->situation;
+    const auto floats = static_cast<size_t>(row->data.size()) / sizeof(float);
+    t.raw.resize(floats - floats % 2);
+    if (!t.raw.empty())
+        std::memcpy(t.raw.data(), row->data.constData(), t.raw.size() * sizeof(float));
+    t.filtered = estimateCentreOfGravity(t.raw, kPosturoLayout, t.heightCm * 0.01,
+                                         t.frequencyHz, CgSolver::Tridiagonal);
+    return t;
+}
+
+size_t validateSamples(std::vector<float> &samples)
+{
+    size_t rewritten = 0;
+    for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+        bool bad = false;
+        for (size_t k = 0; k < 2; ++k) {
+            float &v = samples[i + k];
+            if (!(std::fabs(v) <= kValidRangeMm)) {
+                v = 0.0f;
+                bad = true;
+            }
+        }
+        rewritten += bad ? 1 : 0;
+    }
+    return rewritten;
+}
+
+bool loadMainStream(int32_t id)
+{
+    auto trial = readTrial(id);
+    if (!trial)
+        return false;
+    validateSamples(trial->raw);
+    posturoState().main = std::move(*trial);
+    return true;
+}
+
+int32_t loadSlots(const int32_t *ids)
+{
+    auto &ps = posturoState();
+    for (size_t j = 0; j < slotCount(); ++j) {
+        LoadedTrial &slot = ps.slots[j];
+        if (ids[j] == slot.id)
+            continue;
+        if (ids[j] == 0) {
+            slot = LoadedTrial{};
+            continue;
+        }
+        auto trial = readTrial(ids[j]);
+        if (!trial) {
+            // The slot must not keep a trial under another identifier.
+            slot = LoadedTrial{};
+            clearDrawingWindow();
+            return -1;
+        }
+        slot = std::move(*trial);
+    }
+    return 1;
+}
+
+const LoadedTrial *slotHolding(int32_t id)
+{
+    if (id == 0)
+        return nullptr;
+    for (size_t j = 0; j < slotCount(); ++j) {
+        if (posturoState().slots[j].id == id)
+            return &posturoState().slots[j];
+    }
+    return nullptr;
+}
+
+} // namespace vt::posturo

@@ -1,0 +1,28 @@
+// Loading stored trials into the comparison slots and into the main stream.
+#pragma once
+
+#include "PosturoState.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace vt::posturo {
+
+// Reads trial id from Posturo (samples, frequency, duration, patient data) and computes
+// its centre-of-gravity estimate. nullopt when the table is closed or the row missing.
+std::optional<LoadedTrial> readTrial(int32_t id);
+
+// Replaces every force-plate pair outside [-200, 200] mm (or not a number) by 0; returns
+// the number of samples rewritten.
+size_t validateSamples(std::vector<float> &samples);
+
+// Loads trial id into the main stream (validated samples). False when it cannot be read.
+bool loadMainStream(int32_t id);
+
+// VTLoadMultiPost for the given identifiers (slotCount() of them): 1 or -1.
+int32_t loadSlots(const int32_t *ids);
+
+// The slot holding id, or nullptr.
+const LoadedTrial *slotHolding(int32_t id);
+
+} // namespace vt::posturo

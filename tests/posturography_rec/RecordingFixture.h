@@ -1,0 +1,103 @@
+// A library in posturography mode on a simulated force plate, with a data folder and a
+// drawing window.
+#pragma once
+
+#include "AliasRegistry.h"
+#include "ForcePlateSim.h"
+#include "LibraryState.h"
+#include "MessageHelper.h"
+#include "StorageFixture.h"
+#include "TestSupport.h"
+#include "devices/PlatePosturo.h"
+#include "veltra.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace vt::test {
+
+inline constexpr int kSimPort = 3;
+
+class RecordingFixture : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        state().acquisitionIdle = true;
+        VTExit();
+        messages::reset();
+        state().forcePlate.reset();
+        m_window.reset();
+        m_sim.reset();
+    }
+
+    // Starts a plate of linkType, writes VELTRA.INI and initialises the library.
+    void startLibrary(int linkType, fpsim::Options options = {}, bool liveView = false,
+                      bool initialise = true)
+    {
+        state().acquisitionIdle = true;
+        VTExit();
+        state().forcePlate.reset();
+        m_sim.reset();
+        options.linkType = linkType;
+        m_sim = std::make_unique<fpsim::ForcePlateSim>(options);
+        std::string error;
+        ASSERT_TRUE(m_sim->start(&error)) << error;
+        const QString ini = m_app.write(
+            "VELTRA.INI",
+            QStringLiteral("[PlatePosturo]\r\nTypePlate=%1\r\nPortComm=%2\r\nVisuRealTime=%3\r\n")
+                .arg(linkType)
+                .arg(kSimPort)
+                .arg(liveView ? 1 : 0)
+                .toUtf8());
+        ASSERT_TRUE(m_sim->writePortsEntry(ini.toStdString(), kSimPort));
+        state().relocate(m_app.path());
+        const QString data = m_app.file(QStringLiteral("clinic"));
+        if (!QFileInfo::exists(data + "/equorix.sqlite"))
+            createDataFolder(data);
+        ASSERT_TRUE(storage::AliasRegistry(m_app.path()).setFolder(QStringLiteral("EQUORIX"), data));
+        ASSERT_EQ(VTCheckDBVersion("EQUORIX", 0, 25), 1);
+        if (!m_window) {
+            m_window = std::make_unique<QWidget>();
+            m_window->resize(600, 600);
+        }
+        if (initialise) {
+            ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_POSTURO), 1);
+            VTInitDraw(m_window.get(), 0, 0, 600, 600);
+        }
+    }
+
+    // Runs VTCreateEquorix, validating at once; during() runs once the recording is on
+    // its way (after afterMs).
+    int32_t record(int32_t durationMs, int32_t frequencyHz, const char *situation = "0000000",
+                   int afterMs = -1, std::function<void()> during = {})
+    {
+        QTimer::singleShot(0, [] { VTValidate(); });
+        if (during)
+            QTimer::singleShot(afterMs, during);
+        return VTCreateEquorix(durationMs, frequencyHz, "PROTO", situation, 1, 42, 175);
+    }
+
+    // Presses a button of the progress dialog.
+    static void press(const char *name)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("fmProgress")) {
+                if (auto *b = w->findChild<QAbstractButton *>(QLatin1String(name)))
+                    b->click();
+            }
+        }
+    }
+
+    TempAppFolder m_app;
+    std::unique_ptr<fpsim::ForcePlateSim> m_sim;
+    std::unique_ptr<QWidget> m_window;
+};
+
+} // namespace vt::test

@@ -1,0 +1,200 @@
+// Comparison slots, the main stream and the trajectory drawing on stored trials.
+#include "RecordingFixture.h"
+
+#include "AcquisitionStore.h"
+#include "posturography/CentreOfGravity.h"
+#include "podometry/ColorScale.h"
+#include "posturography/PosturoState.h"
+
+#include <QImage>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using vt::test::RecordingFixture;
+
+class SlotsTest : public RecordingFixture
+{
+protected:
+    void SetUp() override { startLibrary(2); }
+
+    // Stores a trial of n samples at f Hz: a slow circle of radius 10 mm around
+    // (cx, cy); returns its ID_Acq.
+    int32_t storeTrial(int n, int f, float cx = 0.0f, float cy = -30.0f, int normKey = 0)
+    {
+        std::vector<float> samples;
+        for (int i = 0; i < n; ++i) {
+            const double t = 2.0 * M_PI * i / (4.0 * f);
+            samples.push_back(cx + static_cast<float>(10.0 * std::cos(t)));
+            samples.push_back(cy + static_cast<float>(10.0 * std::sin(t)));
+        }
+        return storeSamples(samples, f, normKey);
+    }
+    int32_t storeSamples(const std::vector<float> &samples, int f, int normKey = 0)
+    {
+        vt::PosturoRow row;
+        row.durationMs = static_cast<int32_t>(samples.size() / 2 * 1000 / f);
+        row.frequencyHz = f;
+        row.situation = QStringLiteral("0000000");
+        row.shoeSize = QStringLiteral("42");
+        row.heightCm = QStringLiteral("175");
+        row.data = QByteArray(reinterpret_cast<const char *>(samples.data()),
+                              static_cast<qsizetype>(samples.size() * sizeof(float)));
+        const int32_t id = vt::openTables()->insertPosturo(row);
+        if (normKey > 0)
+            vt::openTables()->connection().exec(
+                QStringLiteral("UPDATE Posturo SET FK_Norm = ? WHERE ID_Acq = ?"), {normKey, id});
+        return id;
+    }
+    static int countPixels(const QImage &image, QRgb colour, const QRect &area)
+    {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += image.pixel(x, y) == colour ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(SlotsTest, LoadsSlotsWithTheirCentreOfGravityEstimate)
+{
+    const int32_t a = storeTrial(400, 40);
+    const int32_t b = storeTrial(200, 20, 5.0f);
+    int32_t ids[8] = {a, 0, b, 0, 0, 0, 0, 0};
+    ASSERT_EQ(VTLoadMultiPost(ids), 1);
+    const auto &ps = vt::posturo::posturoState();
+    EXPECT_EQ(ps.slots[0].id, a);
+    EXPECT_EQ(ps.slots[2].id, b);
+    EXPECT_EQ(ps.slots[2].frequencyHz, 20);
+    ASSERT_EQ(ps.slots[0].raw.size(), 800u);
+    const auto expected = vt::posturo::estimateCentreOfGravity(
+        ps.slots[0].raw, vt::posturo::kPosturoLayout, 1.75, 40,
+        vt::posturo::CgSolver::GaussJordan);
+    ASSERT_EQ(ps.slots[0].filtered.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_NEAR(ps.slots[0].filtered[i], expected[i], 1e-3) << i;
+
+    // A missing trial empties its slot, clears the window and fails; 0 empties a slot.
+    ids[0] = 0;
+    ids[2] = 999999;
+    EXPECT_EQ(VTLoadMultiPost(ids), -1);
+    EXPECT_EQ(ps.slots[0].id, 0);
+    EXPECT_EQ(ps.slots[2].id, 0);
+    EXPECT_TRUE(ps.slots[2].raw.empty());
+}
+
+TEST_F(SlotsTest, LoadDataPostRefusesFarSamples)
+{
+    const int32_t good = storeTrial(100, 20);
+    std::vector<float> far(200, 1.0f);
+    far[2 * 37] = 1200.0f;
+    const int32_t bad = storeSamples(far, 20);
+    int32_t ids[8] = {good, bad, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(VTLoadMultiPost(ids), 1);
+
+    std::vector<float> out(200, -7.0f);
+    EXPECT_EQ(VTLoadDataPost(bad, out.data()), -2);
+    EXPECT_EQ(out, std::vector<float>(200, -7.0f));
+    EXPECT_EQ(VTLoadDataPost(good, out.data()), 0);
+    EXPECT_EQ(out, vt::posturo::posturoState().slots[0].raw);
+    EXPECT_EQ(VTLoadDataPost(good, nullptr), 0);
+}
+
+TEST_F(SlotsTest, CutWindowTruncatesAndSwaps)
+{
+    struct Case
+    {
+        float first, second;
+        int32_t start, end, result;
+    };
+    const Case cases[] = {
+        {8.7f, 3.2f, 3, 8, 8},
+        {-4.0f, 10.9f, 0, 10, 10},
+        {0.0f, 0.0f, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(VTCutPosturo(c.first, c.second), c.result);
+        EXPECT_EQ(vt::posturo::posturoState().cut.startS, c.start);
+        EXPECT_EQ(vt::posturo::posturoState().cut.endS, c.end);
+    }
+}
+
+TEST_F(SlotsTest, DrawCGChecksItsArgumentsAndDraws)
+{
+    const int32_t id = storeTrial(160, 40);
+    // Nothing loaded yet.
+    vt::messages::reset();
+    EXPECT_EQ(VTDrawCG(0, 10, 0, 0, 1.0f, 0, 2), -5);
+    ASSERT_EQ(vt::messages::shown().size(), 1);
+    EXPECT_TRUE(vt::messages::shown().front().startsWith("Acqui not loaded : 10\n\r"));
+    EXPECT_EQ(VTDrawCG(999999, 10, 0, 0, 1.0f, 0, 2), -1);
+
+    // A count beyond the trial: the message with its line layout, then one sample.
+    vt::messages::reset();
+    EXPECT_EQ(VTDrawCG(id, 500, 0, 0, 1.0f, 0, 2), 1);
+    ASSERT_EQ(vt::messages::shown().size(), 1);
+    EXPECT_EQ(vt::messages::shown().front(),
+              QStringLiteral("Invalid img nr : 500\n\rFunction       :VTDrawCG\n\r"
+                             "Acqui ID       :%1\n\rAcqui type     :6\n\r"
+                             "Acqui NbImg    :160")
+                  .arg(id));
+    EXPECT_EQ(vt::posturo::posturoState().lastDrawnSample, 1);
+
+    // The whole trial with the red centre mark and the grid.
+    vt::messages::reset();
+    VTSetOutilsDraw(0x40 | 0x02, 0, nullptr, nullptr);
+    ASSERT_EQ(VTDrawCG(id, 160, 0, 0, 1.0f, 0, 2), 1);
+    EXPECT_TRUE(vt::messages::shown().isEmpty());
+    const QImage picture = m_window->grab().toImage();
+    // The plate origin: middle, 135.47/440 of the height above the bottom.
+    const QPoint origin(300, static_cast<int>(600 - 600 * 135.47 / 440.0));
+    EXPECT_GT(countPixels(picture, qRgb(255, 0, 0), QRect(origin - QPoint(8, 8), QSize(17, 17))),
+              5);
+    // The trajectory circle (radius 10 mm around (0, -30)) lies in its box.
+    const double px = 600.0 / 440.0;
+    const QRect box(static_cast<int>(300 - 12 * px),
+                    static_cast<int>(origin.y() + (30 - 12) * px), static_cast<int>(24 * px),
+                    static_cast<int>(24 * px));
+    const QRgb background = picture.pixel(590, 590);
+    EXPECT_LT(countPixels(picture, background, box), box.width() * box.height());
+
+    VTInitDraw(nullptr, 0, 0, 0, 0);
+    EXPECT_EQ(VTDrawCG(id, 10, 0, 0, 1.0f, 0, 2), -2);
+    int32_t four[4] = {id, 0, 0, 0};
+    EXPECT_EQ(VTDrawMultiCG(four, id, 0, 0, 1.0f, 0, 2), -2);
+}
+
+TEST_F(SlotsTest, MainStreamValidatesSamplesAndNormRectangleIsDrawn)
+{
+    std::vector<float> samples(80, 2.0f);
+    samples[10] = 300.0f;          // sample 5, X beyond the plate
+    samples[21] = std::nanf("");   // sample 10, Y not a number
+    vt::openTables()->connection().exec(
+        QStringLiteral("INSERT INTO Norme (NOM, XMoy_Min, XMoy_Max, YMoy_Min, YMoy_Max) "
+                       "VALUES (?, ?, ?, ?, ?)"),
+        {QStringLiteral("Adulte"), -20.0, 20.0, -40.0, 10.0});
+    const int32_t id = storeSamples(samples, 20, 1);
+    ASSERT_EQ(VTDrawCG(id, 40, 0, 0, 1.0f, 0, 2), 1);
+    const auto &main = vt::posturo::posturoState().main;
+    EXPECT_EQ(main.raw[10], 0.0f);
+    EXPECT_EQ(main.raw[21], 0.0f);
+    EXPECT_EQ(main.raw[11], 2.0f);
+
+    vt::colors::setColor(vt::colors::kOverlay, vt::colors::rgb(0, 200, 0));
+    VTSetOutilsDraw(0x80, 0, nullptr, nullptr);
+    int32_t four[4] = {id, 0, 0, 0};
+    ASSERT_EQ(VTDrawMultiCG(four, 0, 0, 0, 1.0f, 0, 2), 1);
+    const QImage picture = m_window->grab().toImage();
+    const double px = 600.0 / 440.0;
+    const int originY = static_cast<int>(600 - 600 * 135.47 / 440.0);
+    // Left edge of the rectangle at X = -20 mm, between Y = -40 and 10 mm.
+    const int x = static_cast<int>(std::lround(300 - 20 * px));
+    EXPECT_GT(countPixels(picture, qRgb(0, 200, 0),
+                          QRect(x - 2, static_cast<int>(originY - 5 * px), 5, 10)),
+              5);
+    vt::colors::resetPalette();
+}
+
+} // namespace
