@@ -13,7 +13,13 @@ namespace vt::posturo {
 namespace {
 // A force-plate coordinate beyond this is not a centre of pressure on the plate.
 constexpr float kValidRangeMm = 200.0f;
+CgSolver g_loadSolver = CgSolver::Tridiagonal;
 } // namespace
+
+void setLoadSolver(CgSolver solver)
+{
+    g_loadSolver = solver;
+}
 
 PosturoTrial LoadedTrial::trial() const
 {
@@ -83,7 +89,7 @@ std::optional<LoadedTrial> readTrial(int32_t id)
     if (!t.raw.empty())
         std::memcpy(t.raw.data(), row->data.constData(), t.raw.size() * sizeof(float));
     t.filtered = estimateCentreOfGravity(t.raw, kPosturoLayout, t.heightCm * 0.01,
-                                         t.frequencyHz, CgSolver::Tridiagonal);
+                                         t.frequencyHz, g_loadSolver);
     return t;
 }
 

@@ -1,6 +1,7 @@
 // Loading stored trials into the comparison slots and into the main stream.
 #pragma once
 
+#include "CentreOfGravity.h"
 #include "PosturoState.h"
 
 #include <cstdint>
@@ -11,6 +12,10 @@ namespace vt::posturo {
 // Reads trial id from Posturo (samples, frequency, duration, patient data) and computes
 // its centre-of-gravity estimate. nullopt when the table is closed or the row missing.
 std::optional<LoadedTrial> readTrial(int32_t id);
+
+// Solver of the centre-of-gravity estimate at load (the tridiagonal solve; the
+// benchmarks compare it with the Gauss-Jordan inverse).
+void setLoadSolver(CgSolver solver);
 
 // Replaces every force-plate pair outside [-200, 200] mm (or not a number) by 0; returns
 // the number of samples rewritten.
