@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the main job: a headless demonstration of the
 # library (initialisation with the simulated force plate, versions, link type, calibration
-# date) through the service tool, as a host would.
+# date, then a short posturography trial recorded and stored) through the service tool, as
+# a host would.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,5 +33,7 @@ trap 'kill "$SIM_PID" 2>/dev/null; wait "$SIM_PID" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do grep -q "COM1 is" "$EQUORIX_HOME/forceplate-sim.out" && break; sleep 0.1; done
 cat "$EQUORIX_HOME/forceplate-sim.out"
 build/bin/veltra-service status
+echo "== a 5 s posturography trial at 40 Hz recorded from the simulated plate"
+build/bin/veltra-service record --duration 5000 --frequency 40 --situation 0000000
 echo "== library log (_veltra.log)"
 cat "$EQUORIX_HOME/_veltra.log"

@@ -4,10 +4,16 @@
 //                               versions, the plate's link type and calibration date
 //   veltra-service test-empty   read the zero-load offsets of the force plate
 //   veltra-service read-coef    read the calibration coefficients from the plate's memory
+//   veltra-service record [--duration ms] [--frequency Hz] [--situation code]
+//                               record a posturography trial (validated at once) and
+//                               print the stored identifier and sample count
 //
 // The exit code is 0 when the operation succeeded, otherwise the library's (negative)
 // result turned positive, so scripts can tell the failures apart.
 #include "veltra.h"
+
+#include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,7 +74,10 @@ void usage()
               "  status       initialise the library and the force plate, print versions,\n"
               "               link type and calibration date\n"
               "  test-empty   measure the zero-load offsets of the force plate (nobody on it)\n"
-              "  read-coef    read the calibration coefficients from the plate's memory");
+              "  read-coef    read the calibration coefficients from the plate's memory\n"
+              "  record [--duration ms] [--frequency Hz] [--situation code]\n"
+              "               record a posturography trial (default 10000 ms at 40 Hz,\n"
+              "               situation 0000000), validated at once, and store it");
 }
 
 // Initialises the library as the clinical program does (posturography mode). Returns the
@@ -134,6 +143,67 @@ int readCoef()
     return finish(result);
 }
 
+const char *recordResultText(int32_t result)
+{
+    switch (result) {
+    case -2: return "no drawing window";
+    case -3: return "busy or cancelled";
+    case -5: return "nothing stored (bad parameters, plate or data failure, or \"TEST\")";
+    default: return "unexpected result";
+    }
+}
+
+// record: the database EQUORIX is checked (and created in <app>/DATA when it is not
+// registered), the library initialised, a hidden drawing window given to it, and the
+// trial validated as soon as the library waits for it.
+int record(int argc, char **argv)
+{
+    int32_t durationMs = 10000;
+    int32_t frequencyHz = 40;
+    std::string situation = "0000000";
+    for (int i = 2; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "veltra-service: %s needs a value\n", option.c_str());
+            return 2;
+        }
+        const char *value = argv[++i];
+        if (option == "--duration") {
+            durationMs = static_cast<int32_t>(std::strtol(value, nullptr, 10));
+        } else if (option == "--frequency") {
+            frequencyHz = static_cast<int32_t>(std::strtol(value, nullptr, 10));
+        } else if (option == "--situation") {
+            situation = value;
+        } else {
+            std::fprintf(stderr, "veltra-service: unknown option '%s'\n", option.c_str());
+            return 2;
+        }
+    }
+    int32_t db = VTCheckDBVersion("EQUORIX", 0, 25);
+    if (db != 1)
+        db = VTCheckDBVersion("EQUORIX", 1, 25);
+    std::printf("Database EQUORIX: %d\n", db);
+    const int32_t init = initialise();
+    if (init < 1)
+        return finish(init);
+    // The library created the application object at VTInit; the window lives in it.
+    QWidget window;
+    window.resize(600, 600);
+    VTInitDraw(&window, 0, 0, 600, 600);
+    QTimer::singleShot(0, [] { VTValidate(); });
+    std::printf("Recording %d ms at %d Hz, situation %s\n", durationMs, frequencyHz,
+                situation.c_str());
+    const int32_t id = VTCreateEquorix(durationMs, frequencyHz, "SERVICE", situation.c_str(),
+                                       0, 42, 175);
+    VTInitDraw(nullptr, 0, 0, 0, 0);
+    if (id < 1) {
+        std::printf("Recording: %d (%s)\n", id, recordResultText(id));
+        return finish(id);
+    }
+    std::printf("Stored trial %d: %d samples at %d Hz\n", id, VTNbImg(id), VTGetFreq(id));
+    return finish(1);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -149,6 +219,8 @@ int main(int argc, char **argv)
         return testEmpty();
     if (command == "read-coef")
         return readCoef();
+    if (command == "record")
+        return record(argc, argv);
     if (command == "-h" || command == "--help") {
         usage();
         return 0;
