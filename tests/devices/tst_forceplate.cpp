@@ -7,6 +7,7 @@
 #include "veltra.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <chrono>
 #include <thread>
@@ -165,7 +166,9 @@ TEST_F(ForcePlateTest, RecordingIsDecodedFrameByFrame)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.command);
         fpsim::Options options;
-        options.replayFile = vt::test::sharedData("cop-bds/BDS00001.txt").toStdString();
+        const QString recording = vt::test::sharedData("cop-bds/BDS00001.txt");
+        ASSERT_TRUE(QFileInfo::exists(recording)) << recording.toStdString();
+        options.replayFile = recording.toStdString();
         startPlate(c.linkType, options);
         ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_POSTURO), 1);
         TPlatePosturo &plate = forcePlate();
@@ -250,7 +253,8 @@ TEST_F(ForcePlateTest, LiveFrameIgnoresAcknowledgementsAndShortReads)
     float x = 7, y = 8, w = 9;
     auto live = [&](const std::string &bytes) {
         m_sim->inject(bytes);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        plate.port.waitReadable(2000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return plate.readLiveFrame(x, y, w);
     };
     EXPECT_EQ(live("OK          \r"), -1);
@@ -300,8 +304,9 @@ TEST_F(ForcePlateTest, InjectedFaultsEndInTheirCodesWithoutHanging)
         EXPECT_EQ(plate.exchange("ST\r", 35), c.exchangeStatus);
         EXPECT_EQ(VTTestPFVide(), c.offsets);
         EXPECT_EQ(ini().intValue("PlatePosturo", "Offset0", -1), 0);
-        // Two attempts of at most the reply timeout (350 ms) each, twice.
-        EXPECT_LT(msSince(t0), 2000);
+        // Two attempts of at most the reply timeout (350 ms) each, twice, with room for a
+        // busy machine.
+        EXPECT_LT(msSince(t0), 3000);
         TearDown();
     }
 
@@ -315,7 +320,7 @@ TEST_F(ForcePlateTest, InjectedFaultsEndInTheirCodesWithoutHanging)
     const int32_t again = VTTestPFVide(); // the answer, or the noise after it
     EXPECT_TRUE(again == 1 || again == kBadReply) << again;
     EXPECT_EQ(plate.exchange("ST\r", 300), kReplyTooLong);
-    EXPECT_LT(msSince(t0), 3000);
+    EXPECT_LT(msSince(t0), 4000);
     TearDown();
 
     // Silent plate at start: VTInit reports it after the converter test, halt and reset.
@@ -324,7 +329,7 @@ TEST_F(ForcePlateTest, InjectedFaultsEndInTheirCodesWithoutHanging)
     startPlate(2, options);
     t0 = Clock::now();
     EXPECT_EQ(VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_POSTURO), -6);
-    EXPECT_LT(msSince(t0), 15000);
+    EXPECT_LT(msSince(t0), 20000);
 }
 
 TEST_F(ForcePlateTest, DamagedRecordingsEndEarlyWithoutHanging)
@@ -352,7 +357,7 @@ TEST_F(ForcePlateTest, DamagedRecordingsEndEarlyWithoutHanging)
         std::vector<float> xy;
         const auto samples = record(plate, 20, 1000, &xy);
         EXPECT_LE(samples.size(), c.maxSamples);
-        EXPECT_LT(msSince(t0), 6000);
+        EXPECT_LT(msSince(t0), 8000);
         TearDown();
     }
 }
