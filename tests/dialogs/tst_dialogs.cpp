@@ -461,10 +461,16 @@ TEST_F(DialogTest, DialogsTakeTheirValuesFromTheConfigurationFile)
     EXPECT_EQ(dyn.maxImages(), 300);
     EXPECT_EQ(child<QLineEdit>(*vt::state().initScope->paramPos.get(), "EditScan")->text(), "20");
 
+    // A language switch rebuilds the list from the settings in use.
+    vt::acquisitionSettings().offeredFrequencies = {20, 40, 80, 160};
+    EXPECT_EQ(VTTranslate(12), 1);
+    EXPECT_EQ(items(list), QStringList({"20 img/s", "40 img/s", "80 img/s", "160 img/s"}));
+    EXPECT_EQ(list->currentIndex(), 2);
+
     bool video = false;
     vt::messages::queueDialogAction([&](QDialog &d) {
         video = child<QCheckBox>(d, "chkVideo")->isChecked();
-        child<QComboBox>(d, "cbType")->setCurrentIndex(3);
+        child<QComboBox>(d, "cbType")->setCurrentIndex(0);
         child<QPushButton>(d, "btnOK")->click();
     });
     EXPECT_EQ(dyn.execute(), QDialog::Accepted);
@@ -472,9 +478,10 @@ TEST_F(DialogTest, DialogsTakeTheirValuesFromTheConfigurationFile)
     // What the operator chose reaches the file through VTSaveIni.
     ASSERT_EQ(VTSaveIni(), 1);
     const QString ini = QString::fromUtf8(vt::test::readFile(m_folder.file("VELTRA.INI")));
-    EXPECT_TRUE(ini.contains("\nFreq=120")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("\nFreq=20")) << ini.toStdString();
     EXPECT_FALSE(ini.contains("\nFreq=80")) << ini.toStdString();
     ASSERT_EQ(VTExit(), 1);
+    vt::acquisitionSettings() = vt::AcquisitionSettings();
 }
 
 } // namespace
