@@ -508,5 +508,42 @@ VT_API int32_t VTDrawMultiCG(const int32_t *ids, int32_t loadId, int32_t offsetX
                              int32_t offsetY, float zoom, uint8_t referenceKind,
                              uint8_t background);
 
+/* Stabilometric and spectral parameters of a trial loaded in a comparison slot, over the
+ * analysis window of VTCutPosturo, with the spectrum options of VTSetParamFFT.
+ *   id             in   ID_Acq of a loaded slot (without one, the streams of the previous
+ *                       call are used again).
+ *   referenceKind  in   0 polygon centre, 1 foot line, 2 foot axis, 3 heel, 4 pressure mat.
+ *   stabilo        out  41 floats (lengths in the length unit, areas in its square, speeds
+ *                       per second, angles in degrees); entries that cannot be computed
+ *                       (no samples, frequency or height) keep their values.
+ *   spectral       out  46 floats: band shares (%), then 10 peak frequencies (Hz) and
+ *                       10 peak amplitudes, X and Y each.
+ * Either record may be NULL. Results: 1; -1 id is 0. */
+VT_API int32_t VTCalculPost(int32_t id, uint8_t referenceKind, float *stabilo, float *spectral);
+
+/* Reloads the slots (ids: one ID_Acq per slot, 0 empties it; a trial that cannot be loaded
+ * clears the drawing window and ends the call) and filters each slot's samples in memory:
+ * filterKind 0 none, 1 low-pass < 0.4 Hz, 2 high-pass > 0.4 Hz (21 taps, for 5, 10, 20
+ * and 40 Hz only; other frequencies stay unfiltered). The stored trials do not change. */
+VT_API void VTSetFilterPost(const int32_t *ids, uint8_t filterKind);
+
+/* Spectrum options: outputKind 0 amplitude, 1 power, 2 real part, 3 imaginary part;
+ * window 0 "Naturel", 1 "Triangle", 2 "Blackman", 3 "Cloche", 4 "Sinus", 5 "Cosinus",
+ * 6 "Parzen", 7 "Hamming", 8 "Hanning". Values out of range leave that option unchanged. */
+VT_API void VTSetParamFFT(uint8_t outputKind, uint8_t window);
+
+/* Graph series of a loaded trial over the analysis window (n samples).
+ *   graphKind  in   0 raw X and Y - Yref (n floats each); 7 the same, filtered; 3 spectra
+ *                   of X and Y, raw (n floats each), 8 filtered; 1 position histograms
+ *                   around the reference, 6 around the means (961 uint16 counts each, bins
+ *                   -480..480 length units); 2 direction diagram (37 floats each);
+ *                   4 normalised autocorrelation of X and of Y (n floats each);
+ *                   5 normalised correlation of X with Y (n floats, first stream only).
+ *   referenceKind in as for VTCalculPost.
+ *   first, second out  caller buffers of those sizes (may be NULL).
+ * Results: 1; -1 id is 0 or graphKind above 8. */
+VT_API int32_t VTGraphPost(int32_t id, uint8_t graphKind, uint8_t referenceKind, void *first,
+                           void *second);
+
 #endif /* VELTRA_H */
 

@@ -72,6 +72,12 @@ struct PosturoState
     LoadedTrial main;
     int32_t lastDrawnSample = 0;
 
+    // Working streams of the last VTCalculPost / VTGraphPost: the analysis window of a
+    // slot's raw and filtered samples, and the trial they come from.
+    std::vector<float> workRaw;
+    std::vector<float> workFiltered;
+    LoadedTrial workTrial; // its raw / filtered vectors stay empty
+
     DrawOptions drawOptions;
     DrawSettings drawSettings;
     std::array<int32_t, 4> multiIds{};

@@ -1,0 +1,146 @@
+// Analysis exports on the comparison slots: VTCalculPost, VTSetFilterPost, VTSetParamFFT,
+// VTGraphPost.
+#include "FirFilter.h"
+#include "Guard.h"
+#include "LibraryState.h"
+#include "ResultPosturo.h"
+#include "Slots.h"
+#include "TrajectoryDrawing.h"
+#include "veltra.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vt::posturo {
+namespace {
+
+// Copies the analysis window of the slot holding id into the working streams; without
+// such a slot the working streams keep what they hold.
+void prepareWorkingStreams(int32_t id)
+{
+    auto &ps = posturoState();
+    const LoadedTrial *slot = slotHolding(id);
+    if (slot == nullptr)
+        return;
+    const WorkingStreams w = workingStreams(SampleStream(slot->raw), SampleStream(slot->filtered),
+                                            ps.cut, slot->frequencyHz);
+    ps.workRaw.assign(w.raw.floats().begin(), w.raw.floats().end());
+    ps.workFiltered.assign(w.filtered.floats().begin(), w.filtered.floats().end());
+    ps.workTrial = *slot;
+    ps.workTrial.raw.clear();
+    ps.workTrial.filtered.clear();
+}
+
+ReferenceKind referenceKind(uint8_t kind)
+{
+    return kind <= 4 ? static_cast<ReferenceKind>(kind) : ReferenceKind::PolygonCentre;
+}
+
+TResultPosturo computation(uint8_t kind)
+{
+    const auto &ps = posturoState();
+    // The filtered stream is only as long as the raw one (a short window in both).
+    const size_t floats = std::min(ps.workRaw.size(), ps.workFiltered.size());
+    TResultPosturo r(ps.workTrial.trial(), currentSettings(),
+                     SampleStream(std::span<const float>(ps.workRaw)),
+                     SampleStream(std::span<const float>(ps.workFiltered).subspan(0, floats)),
+                     ps.spectrum);
+    // Without a pressure mat on the force plate, kind 4 has no mat geometry.
+    r.setReferenceKind(referenceKind(kind));
+    return r;
+}
+
+} // namespace
+} // namespace vt::posturo
+
+using namespace vt::posturo;
+
+VT_API int32_t VTCalculPost(int32_t id, uint8_t referenceKind, float *stabilo, float *spectral)
+{
+    return vt::guarded("VTCalculPost", int32_t{-1}, [&]() -> int32_t {
+        if (id == 0)
+            return -1;
+        prepareWorkingStreams(id);
+        const TResultPosturo r = computation(referenceKind);
+        // Entries that a pass does not compute keep what the caller's record held.
+        StabiloRecord record{};
+        if (stabilo != nullptr)
+            std::memcpy(&record, stabilo, sizeof record);
+        r.computeStabilo(record);
+        if (stabilo != nullptr)
+            std::memcpy(stabilo, &record, sizeof record);
+        SpectralRecord spectrum{};
+        if (spectral != nullptr)
+            std::memcpy(&spectrum, spectral, sizeof spectrum);
+        r.computeSpectral(spectrum);
+        if (spectral != nullptr)
+            std::memcpy(spectral, &spectrum, sizeof spectrum);
+        return 1;
+    });
+}
+
+VT_API void VTSetFilterPost(const int32_t *ids, uint8_t filterKind)
+{
+    vt::guardedVoid("VTSetFilterPost", [&] {
+        if (ids == nullptr)
+            return;
+        auto &ps = posturoState();
+        for (size_t j = 0; j < slotCount(); ++j) {
+            LoadedTrial &slot = ps.slots[j];
+            if (ids[j] == 0) {
+                slot = LoadedTrial{};
+                continue;
+            }
+            auto trial = readTrial(ids[j]);
+            if (!trial) {
+                slot = LoadedTrial{};
+                clearDrawingWindow();
+                return;
+            }
+            slot = std::move(*trial);
+            if (filterKind == 1 || filterKind == 2) {
+                // A frequency without taps leaves the trial unfiltered.
+                firFilterSamples(slot.raw, kPosturoLayout, static_cast<FilterKind>(filterKind),
+                                 slot.frequencyHz);
+            }
+        }
+    });
+}
+
+VT_API void VTSetParamFFT(uint8_t outputKind, uint8_t window)
+{
+    vt::guardedVoid("VTSetParamFFT", [&] {
+        auto &options = posturoState().spectrum;
+        if (outputKind <= 3)
+            options.output = static_cast<SpectrumOutput>(outputKind);
+        if (window <= 8)
+            options.window = static_cast<SpectrumWindow>(window);
+    });
+}
+
+VT_API int32_t VTGraphPost(int32_t id, uint8_t graphKind, uint8_t referenceKind, void *first,
+                           void *second)
+{
+    return vt::guarded("VTGraphPost", int32_t{-1}, [&]() -> int32_t {
+        if (id == 0)
+            return -1;
+        if (graphKind > 8)
+            return -1;
+        prepareWorkingStreams(id);
+        const TResultPosturo r = computation(referenceKind);
+        const GraphOutput out = r.graph(static_cast<GraphKind>(graphKind));
+        auto copy = [](void *to, const auto &values) {
+            if (to != nullptr && !values.empty())
+                std::memcpy(to, values.data(), values.size() * sizeof(values[0]));
+        };
+        if (!out.firstCounts.empty()) {
+            copy(first, out.firstCounts);
+            copy(second, out.secondCounts);
+        } else {
+            copy(first, out.first);
+            if (graphKind != 5)
+                copy(second, out.second);
+        }
+        return 1;
+    });
+}
