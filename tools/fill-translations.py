@@ -49,8 +49,8 @@ def fill(ts_path, pairs):
             esc = html.escape(en, quote=False).replace('"', "&quot;").replace("'", "&apos;")
             return "<source>%s</source>\n        <translation>%s</translation>" % (mm.group(1), esc)
 
-        return re.sub(r'<source>(.*?)</source>\n\s*<translation type="unfinished"></translation>',
-                      message, block, flags=re.S)
+        return re.sub(r'<source>([^<]*)</source>\s*<translation type="unfinished">[^<]*</translation>',
+                      message, block)
 
     text = re.sub(r"<context>.*?</context>", context_block, text, flags=re.S)
     with open(ts_path, "w", encoding="utf-8") as f:

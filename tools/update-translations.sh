@@ -9,10 +9,15 @@ for lang in en it es nl de ja pl el da; do
     "$LUPDATE" -silent -no-obsolete -locations none -source-language fr -target-language "$lang" \
         library -ts "translations/veltra_$lang.ts"
 done
-if [ -d practice ]; then
-    for lang in en; do
+# The programs and the practice module share one set of texts.
+program_dirs=()
+for d in practice clinical training; do
+    if [ -d "$d" ]; then program_dirs+=("$d"); fi
+done
+if [ ${#program_dirs[@]} -gt 0 ]; then
+    for lang in en it es nl de ja pl el da; do
         "$LUPDATE" -silent -no-obsolete -locations none -source-language fr -target-language "$lang" \
-            practice clinical training -ts "translations/equorix_$lang.ts" 2>/dev/null || true
+            "${program_dirs[@]}" -ts "translations/equorix_$lang.ts"
     done
 fi
 python3 tools/fill-translations.py

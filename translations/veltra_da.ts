@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="da" sourcelanguage="fr">
 <context>
+    <name>ColorScale</name>
+    <message>
+        <source> palette deja sauvée; risque d&apos;ecrasement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Si ça s&apos;affiche c&apos;est qu&apos;il y a un blem avec le savepalette</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Veltra</name>
     <message>
         <source>Information</source>
@@ -9,6 +20,200 @@
     </message>
     <message>
         <source>Erreur</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VeltraConfig</name>
+    <message>
+        <source>Please find the file &quot;VELTRA.INI&quot; and place it in the &quot;VELTRA.DLL&quot; directory.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown Plate Interface - Interface inconnue : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown Plateform - Plateforme inconnue</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VeltraUnits</name>
+    <message>
+        <source>g/cm²</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KPa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>psi</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vt::TfmMsgBox</name>
+    <message>
+        <source>&amp;Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vt::TfmParamDyn</name>
+    <message>
+        <source>Paramètres d&apos;acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Faites descendre le patient de la plateforme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Durée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fréquence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nombre d&apos;images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrement vidéo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>img/s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le nombre d&apos;images est limité à %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La fréquence doit être supérieure à zéro !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La durée doit être supérieure à zéro !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vt::TfmParamPos</name>
+    <message>
+        <source>Paramètres d&apos;acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Durée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Facteur de moyennage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nombre d&apos;images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fréquence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nb max Images :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nb max images :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrement vidéo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paramètre hors limite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le nombre d&apos;images est limité à %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La fréquence minimale est limitée à </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La fréquence doit être supérieure à zéro !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La durée doit être supérieure à zéro !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vt::TfmProgress</name>
+    <message>
+        <source>Progression</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Numéro d&apos;image :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Terminer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="fr">
 <context>
+    <name>ColorScale</name>
+    <message>
+        <source> palette deja sauvée; risque d&apos;ecrasement</source>
+        <translation> palette already saved; it could be overwritten</translation>
+    </message>
+    <message>
+        <source> Si ça s&apos;affiche c&apos;est qu&apos;il y a un blem avec le savepalette</source>
+        <translation> If this shows, something went wrong with the palette save</translation>
+    </message>
+</context>
+<context>
     <name>Veltra</name>
     <message>
         <source>Information</source>
@@ -10,6 +21,200 @@
     <message>
         <source>Erreur</source>
         <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>VeltraConfig</name>
+    <message>
+        <source>Please find the file &quot;VELTRA.INI&quot; and place it in the &quot;VELTRA.DLL&quot; directory.</source>
+        <translation>Please find the file &quot;VELTRA.INI&quot; and place it in the &quot;VELTRA.DLL&quot; directory.</translation>
+    </message>
+    <message>
+        <source>Unknown Plate Interface - Interface inconnue : </source>
+        <translation>Unknown plate interface: </translation>
+    </message>
+    <message>
+        <source>Unknown Plateform - Plateforme inconnue</source>
+        <translation>Unknown platform</translation>
+    </message>
+</context>
+<context>
+    <name>VeltraUnits</name>
+    <message>
+        <source>g/cm²</source>
+        <translation>g/cm²</translation>
+    </message>
+    <message>
+        <source>KPa</source>
+        <translation>KPa</translation>
+    </message>
+    <message>
+        <source>psi</source>
+        <translation>psi</translation>
+    </message>
+</context>
+<context>
+    <name>vt::TfmMsgBox</name>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>vt::TfmParamDyn</name>
+    <message>
+        <source>Paramètres d&apos;acquisition</source>
+        <translation>Acquisition parameters</translation>
+    </message>
+    <message>
+        <source>Faites descendre le patient de la plateforme</source>
+        <translation>Ask the patient to step off the platform</translation>
+    </message>
+    <message>
+        <source>Durée</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>Fréquence</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>Nombre d&apos;images</source>
+        <translation>Number of images</translation>
+    </message>
+    <message>
+        <source>Enregistrement vidéo</source>
+        <translation>Video recording</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>img/s</source>
+        <translation>img/s</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Le nombre d&apos;images est limité à %1</source>
+        <translation>The number of images is limited to %1</translation>
+    </message>
+    <message>
+        <source>La fréquence doit être supérieure à zéro !</source>
+        <translation>The frequency must be greater than zero!</translation>
+    </message>
+    <message>
+        <source>La durée doit être supérieure à zéro !</source>
+        <translation>The duration must be greater than zero!</translation>
+    </message>
+</context>
+<context>
+    <name>vt::TfmParamPos</name>
+    <message>
+        <source>Paramètres d&apos;acquisition</source>
+        <translation>Acquisition parameters</translation>
+    </message>
+    <message>
+        <source>Durée</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>Facteur de moyennage</source>
+        <translation>Averaging factor</translation>
+    </message>
+    <message>
+        <source>Nombre d&apos;images</source>
+        <translation>Number of images</translation>
+    </message>
+    <message>
+        <source>Fréquence</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Nb max Images :</source>
+        <translation>Max. images:</translation>
+    </message>
+    <message>
+        <source>Nb max images :</source>
+        <translation>Max. images:</translation>
+    </message>
+    <message>
+        <source>Enregistrement vidéo</source>
+        <translation>Video recording</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Paramètre hors limite</source>
+        <translation>Parameter out of range</translation>
+    </message>
+    <message>
+        <source>Le nombre d&apos;images est limité à %1</source>
+        <translation>The number of images is limited to %1</translation>
+    </message>
+    <message>
+        <source>La fréquence minimale est limitée à </source>
+        <translation>The minimum frequency is </translation>
+    </message>
+    <message>
+        <source>La fréquence doit être supérieure à zéro !</source>
+        <translation>The frequency must be greater than zero!</translation>
+    </message>
+    <message>
+        <source>La durée doit être supérieure à zéro !</source>
+        <translation>The duration must be greater than zero!</translation>
+    </message>
+</context>
+<context>
+    <name>vt::TfmProgress</name>
+    <message>
+        <source>Progression</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Numéro d&apos;image :</source>
+        <translation>Image number:</translation>
+    </message>
+    <message>
+        <source>&amp;Terminer</source>
+        <translation>&amp;Finish</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 </TS>

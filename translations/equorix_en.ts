@@ -1,0 +1,422 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="fr">
+<context>
+    <name>Patient</name>
+    <message>
+        <source>Patient existant ... Annuler les modifications et rechercher le patient !</source>
+        <translation>Patient already exists ... Cancel the changes and search for the patient!</translation>
+    </message>
+    <message>
+        <source>Les champs en couleur sont obligatoires !</source>
+        <translation>The coloured fields are required!</translation>
+    </message>
+    <message>
+        <source>Format incorrect pour le poids du patient ... Corrigez S.V.P. !</source>
+        <translation>Wrong format for the patient&apos;s weight ... Please correct!</translation>
+    </message>
+    <message>
+        <source>Format incorrect pour la pointure du patient ... Corrigez S.V.P. !</source>
+        <translation>Wrong format for the patient&apos;s shoe size ... Please correct!</translation>
+    </message>
+    <message>
+        <source>Format incorrect pour la taille du patient ... Corrigez S.V.P. !</source>
+        <translation>Wrong format for the patient&apos;s height ... Please correct!</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Data</name>
+    <message>
+        <source>Tables de la base de données absentes. Le logiciel ne peut être lancé.</source>
+        <translation>Database tables missing. The program cannot start.</translation>
+    </message>
+    <message>
+        <source>Version des tables incompatible ! Veuillez faire la mise à jour de la base de données.</source>
+        <translation>Incompatible table version! Please update the database.</translation>
+    </message>
+    <message>
+        <source>Information BDE : alias EQUORIX introuvable !</source>
+        <translation>Database information: alias EQUORIX not found!</translation>
+    </message>
+    <message>
+        <source>Fichier de configuration absent</source>
+        <translation>Configuration file missing</translation>
+    </message>
+</context>
+<context>
+    <name>practice::ListDialog</name>
+    <message>
+        <source>Nouveau</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Modifier</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>practice::TF_Confirm</name>
+    <message>
+        <source>Confirmation...</source>
+        <translation>Confirmation...</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>practice::TfmCab</name>
+    <message>
+        <source>Identification du cabinet médical</source>
+        <translation>Practice identification</translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Tél / Fax</source>
+        <translation>Phone / Fax</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Site Web</source>
+        <translation>Web site</translation>
+    </message>
+    <message>
+        <source>&amp;Changer Logo</source>
+        <translation>&amp;Change logo</translation>
+    </message>
+    <message>
+        <source>&amp;Aucun Logo</source>
+        <translation>&amp;No logo</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Ouvrir une image</source>
+        <translation>Open a picture</translation>
+    </message>
+    <message>
+        <source>Tout (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp)</source>
+        <translation>All (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp)</translation>
+    </message>
+</context>
+<context>
+    <name>practice::TfmChangeRef</name>
+    <message>
+        <source>d&apos;une pathologie</source>
+        <translation>of a pathology</translation>
+    </message>
+    <message>
+        <source>La pathologie :</source>
+        <translation>The pathology:</translation>
+    </message>
+    <message>
+        <source>est référencé par les patients et les examens suivants :</source>
+        <translation>is referenced by the following patients and examinations:</translation>
+    </message>
+    <message>
+        <source>Supprimer la pathologie et en définir une autre pour les examens concernés.</source>
+        <translation>Delete the pathology and set another one for the examinations concerned.</translation>
+    </message>
+    <message>
+        <source>Supprimer la pathologie, les examens concernés n&apos;auront plus de pathologie</source>
+        <translation>Delete the pathology; the examinations concerned will have no pathology</translation>
+    </message>
+    <message>
+        <source>Choix d&apos;une nouvelle pathologie :</source>
+        <translation>Choice of a new pathology:</translation>
+    </message>
+    <message>
+        <source>La pathologie &quot;%1&quot; va être supprimée.</source>
+        <translation>The pathology &quot;%1&quot; will be deleted.</translation>
+    </message>
+    <message>
+        <source>Les examens concernés vont être associés à la pathologie &quot;%1&quot;.</source>
+        <translation>The examinations concerned will be linked to the pathology &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Les examens concernés n&apos;auront plus de pathologie</source>
+        <translation>The examinations concerned will have no pathology</translation>
+    </message>
+    <message>
+        <source>d&apos;un correspondant</source>
+        <translation>of a correspondent</translation>
+    </message>
+    <message>
+        <source>Le correspondant :</source>
+        <translation>The correspondent:</translation>
+    </message>
+    <message>
+        <source>Supprimer le correspondant et en définir un autre pour les examens concernés.</source>
+        <translation>Delete the correspondent and set another one for the examinations concerned.</translation>
+    </message>
+    <message>
+        <source>Supprimer le correspondant, les examens concernés n&apos;auront plus de correspondant.</source>
+        <translation>Delete the correspondent; the examinations concerned will have no correspondent.</translation>
+    </message>
+    <message>
+        <source>Choix d&apos;un nouveau correspondant :</source>
+        <translation>Choice of a new correspondent:</translation>
+    </message>
+    <message>
+        <source>Le correspondant &quot;%1&quot; va être supprimé.</source>
+        <translation>The correspondent &quot;%1&quot; will be deleted.</translation>
+    </message>
+    <message>
+        <source>Les examens concernés vont être associés au correspondant &quot;%1&quot;.</source>
+        <translation>The examinations concerned will be linked to the correspondent &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Les examens concernés n&apos;auront plus de correspondant.</source>
+        <translation>The examinations concerned will have no correspondent.</translation>
+    </message>
+    <message>
+        <source>d&apos;une profession</source>
+        <translation>of a profession</translation>
+    </message>
+    <message>
+        <source>La profession :</source>
+        <translation>The profession:</translation>
+    </message>
+    <message>
+        <source>est référencée par les patients :</source>
+        <translation>is referenced by the patients:</translation>
+    </message>
+    <message>
+        <source>Supprimer la profession et en définir une autre pour les patients concernés.</source>
+        <translation>Delete the profession and set another one for the patients concerned.</translation>
+    </message>
+    <message>
+        <source>Supprimer la profession, les patients concernés n&apos;auront plus de profession.</source>
+        <translation>Delete the profession; the patients concerned will have no profession.</translation>
+    </message>
+    <message>
+        <source>Choix d&apos;une nouvelle profession :</source>
+        <translation>Choice of a new profession:</translation>
+    </message>
+    <message>
+        <source>La profession &quot;%1&quot; va être supprimée.</source>
+        <translation>The profession &quot;%1&quot; will be deleted.</translation>
+    </message>
+    <message>
+        <source>Les patients concernés vont être associés à la profession &quot;%1&quot;.</source>
+        <translation>The patients concerned will be linked to the profession &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Les patients concernés n&apos;auront plus de profession.</source>
+        <translation>The patients concerned will have no profession.</translation>
+    </message>
+    <message>
+        <source>d&apos;une norme :</source>
+        <translation>of a norm:</translation>
+    </message>
+    <message>
+        <source>La norme :</source>
+        <translation>The norm:</translation>
+    </message>
+    <message>
+        <source>Supprimer la norme et en définir une autre pour les mesures concernées.</source>
+        <translation>Delete the norm and set another one for the measures concerned.</translation>
+    </message>
+    <message>
+        <source>Supprimer la norme, les mesures concernées n&apos;auront plus de norme.</source>
+        <translation>Delete the norm; the measures concerned will have no norm.</translation>
+    </message>
+    <message>
+        <source>Choix d&apos;une nouvelle norme :</source>
+        <translation>Choice of a new norm:</translation>
+    </message>
+    <message>
+        <source>La norme &quot;%1&quot; va être supprimée.</source>
+        <translation>The norm &quot;%1&quot; will be deleted.</translation>
+    </message>
+    <message>
+        <source>Les mesures concernées vont être associées à la norme &quot;%1&quot;.</source>
+        <translation>The measures concerned will be linked to the norm &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Les mesures concernées n&apos;auront plus de norme.</source>
+        <translation>The measures concerned will have no norm.</translation>
+    </message>
+    <message>
+        <source>Assistant pour la suppression %1</source>
+        <translation>Assistant for the deletion %1</translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Intitulé</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Options possibles :</source>
+        <translation>Possible options:</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Précédent</source>
+        <translation>&lt; &amp;Previous</translation>
+    </message>
+    <message>
+        <source>&amp;Suivant &gt;</source>
+        <translation>&amp;Next &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Terminer</source>
+        <translation>&amp;Finish</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Choisissez une nouvelle référence</source>
+        <translation>Choose a new reference</translation>
+    </message>
+    <message>
+        <source>Cliquez sur terminer pour effectuer le changement.</source>
+        <translation>Click Finish to make the change.</translation>
+    </message>
+    <message>
+        <source>Echec... </source>
+        <translation>Failed... </translation>
+    </message>
+    <message>
+        <source>Opération réussie...</source>
+        <translation>Operation successful...</translation>
+    </message>
+</context>
+<context>
+    <name>practice::TfmInputBox</name>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>practice::TfmLogin</name>
+    <message>
+        <source>Droits d&apos;accès</source>
+        <translation>Access rights</translation>
+    </message>
+    <message>
+        <source>Première mise en service : choisissez le mot de passe de l&apos;ADMINISTRATEUR.</source>
+        <translation>First start: choose the ADMINISTRATOR&apos;s password.</translation>
+    </message>
+    <message>
+        <source>Utilisateur</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Mot de passe</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Utilisateur ou mot de passe incorrect !</source>
+        <translation>Wrong user or password!</translation>
+    </message>
+    <message>
+        <source>Le mot de passe ne peut être vide !</source>
+        <translation>The password cannot be empty!</translation>
+    </message>
+    <message>
+        <source>Les deux mots de passe sont différents !</source>
+        <translation>The two passwords differ!</translation>
+    </message>
+</context>
+<context>
+    <name>practice::TfmProf</name>
+    <message>
+        <source>Professions</source>
+        <translation>Professions</translation>
+    </message>
+    <message>
+        <source>Référence existante !</source>
+        <translation>Reference already exists!</translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment supprimer </source>
+        <translation>Do you really want to delete </translation>
+    </message>
+</context>
+<context>
+    <name>practice::TfmUser</name>
+    <message>
+        <source>Utilisateurs</source>
+        <translation>Users</translation>
+    </message>
+    <message>
+        <source>Mot de passe</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Référence existante !</source>
+        <translation>Reference already exists!</translation>
+    </message>
+    <message>
+        <source>Suppression impossible de l&apos;ADMINISTRATEUR !</source>
+        <translation>The ADMINISTRATOR cannot be deleted!</translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment supprimer </source>
+        <translation>Do you really want to delete </translation>
+    </message>
+    <message>
+        <source>Cette référence est en cours d&apos;utilisation ... Suppression impossible !</source>
+        <translation>This reference is in use ... It cannot be deleted!</translation>
+    </message>
+</context>
+</TS>

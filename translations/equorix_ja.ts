@@ -1,0 +1,422 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja" sourcelanguage="fr">
+<context>
+    <name>Patient</name>
+    <message>
+        <source>Patient existant ... Annuler les modifications et rechercher le patient !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les champs en couleur sont obligatoires !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format incorrect pour le poids du patient ... Corrigez S.V.P. !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format incorrect pour la pointure du patient ... Corrigez S.V.P. !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format incorrect pour la taille du patient ... Corrigez S.V.P. !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TF_Data</name>
+    <message>
+        <source>Tables de la base de données absentes. Le logiciel ne peut être lancé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version des tables incompatible ! Veuillez faire la mise à jour de la base de données.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Information BDE : alias EQUORIX introuvable !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier de configuration absent</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>practice::ListDialog</name>
+    <message>
+        <source>Nouveau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modifier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>practice::TF_Confirm</name>
+    <message>
+        <source>Confirmation...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>practice::TfmCab</name>
+    <message>
+        <source>Identification du cabinet médical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tél / Fax</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Site Web</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Changer Logo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Aucun Logo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ouvrir une image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tout (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>practice::TfmChangeRef</name>
+    <message>
+        <source>d&apos;une pathologie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La pathologie :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>est référencé par les patients et les examens suivants :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer la pathologie et en définir une autre pour les examens concernés.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer la pathologie, les examens concernés n&apos;auront plus de pathologie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choix d&apos;une nouvelle pathologie :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La pathologie &quot;%1&quot; va être supprimée.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les examens concernés vont être associés à la pathologie &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les examens concernés n&apos;auront plus de pathologie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>d&apos;un correspondant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le correspondant :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer le correspondant et en définir un autre pour les examens concernés.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer le correspondant, les examens concernés n&apos;auront plus de correspondant.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choix d&apos;un nouveau correspondant :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le correspondant &quot;%1&quot; va être supprimé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les examens concernés vont être associés au correspondant &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les examens concernés n&apos;auront plus de correspondant.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>d&apos;une profession</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La profession :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>est référencée par les patients :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer la profession et en définir une autre pour les patients concernés.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer la profession, les patients concernés n&apos;auront plus de profession.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choix d&apos;une nouvelle profession :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La profession &quot;%1&quot; va être supprimée.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les patients concernés vont être associés à la profession &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les patients concernés n&apos;auront plus de profession.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>d&apos;une norme :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La norme :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer la norme et en définir une autre pour les mesures concernées.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer la norme, les mesures concernées n&apos;auront plus de norme.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choix d&apos;une nouvelle norme :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La norme &quot;%1&quot; va être supprimée.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les mesures concernées vont être associées à la norme &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les mesures concernées n&apos;auront plus de norme.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assistant pour la suppression %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intitulé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options possibles :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Précédent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Suivant &gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Terminer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choisissez une nouvelle référence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cliquez sur terminer pour effectuer le changement.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec... </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opération réussie...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>practice::TfmInputBox</name>
+    <message>
+        <source>Nom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>practice::TfmLogin</name>
+    <message>
+        <source>Droits d&apos;accès</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Première mise en service : choisissez le mot de passe de l&apos;ADMINISTRATEUR.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Utilisateur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mot de passe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Utilisateur ou mot de passe incorrect !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le mot de passe ne peut être vide !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les deux mots de passe sont différents !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>practice::TfmProf</name>
+    <message>
+        <source>Professions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Référence existante !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment supprimer </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>practice::TfmUser</name>
+    <message>
+        <source>Utilisateurs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mot de passe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Référence existante !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suppression impossible de l&apos;ADMINISTRATEUR !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment supprimer </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cette référence est en cours d&apos;utilisation ... Suppression impossible !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
