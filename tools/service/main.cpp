@@ -7,9 +7,14 @@
 //   veltra-service record [--duration ms] [--frequency Hz] [--situation code]
 //                               record a posturography trial (validated at once) and
 //                               print the stored identifier and sample count
+//   veltra-service params <id>  load trial id into slot 1 and print its 41 stabilometric
+//                               and 46 spectral values with names and units
+//   veltra-service live [--count N]
+//                               print N live samples (X, Y in mm, load) of the force plate
 //
 // The exit code is 0 when the operation succeeded, otherwise the library's (negative)
 // result turned positive, so scripts can tell the failures apart.
+#include "RecordEntries.h"
 #include "veltra.h"
 
 #include <QTimer>
@@ -77,7 +82,9 @@ void usage()
               "  read-coef    read the calibration coefficients from the plate's memory\n"
               "  record [--duration ms] [--frequency Hz] [--situation code]\n"
               "               record a posturography trial (default 10000 ms at 40 Hz,\n"
-              "               situation 0000000), validated at once, and store it");
+              "               situation 0000000), validated at once, and store it\n"
+              "  live [--count N]\n"
+              "               print N live centre-of-pressure samples (default 20)");
 }
 
 // Initialises the library as the clinical program does (posturography mode). Returns the
@@ -204,6 +211,103 @@ int record(int argc, char **argv)
     return finish(1);
 }
 
+// live: the training program's feed, one line per sample.
+int live(int argc, char **argv)
+{
+    int count = 20;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--count") == 0 && i + 1 < argc) {
+            count = std::atoi(argv[++i]);
+        } else {
+            usage();
+            return 2;
+        }
+    }
+    if (count < 1) {
+        std::fputs("veltra-service: --count needs a positive number\n", stderr);
+        return 2;
+    }
+    const int32_t init = initialise();
+    if (init < 1)
+        return finish(init);
+    const int32_t started = VTStartAcquiCG();
+    if (started < 1) {
+        std::printf("Live feed: %d (%s)\n", started, plateResultText(started));
+        return finish(started);
+    }
+    std::puts("X (mm)\tY (mm)\tLoad");
+    int read = 0;
+    for (int i = 0; i < count; ++i) {
+        float x = 0, y = 0, load = 0;
+        if (VTReadCG(&x, &y, &load) < 1)
+            continue;
+        ++read;
+        std::printf("%.2f\t%.2f\t%.1f\n", static_cast<double>(x), static_cast<double>(y),
+                    static_cast<double>(load));
+    }
+    VTStopAcquiCG();
+    std::printf("Samples read: %d of %d\n", read, count);
+    return finish(read > 0 ? 1 : -5);
+}
+
+const char *unitText(vt::posturo::EntryUnit unit)
+{
+    using vt::posturo::EntryUnit;
+    switch (unit) {
+    case EntryUnit::Length: return "mm";
+    case EntryUnit::Area: return "mm2";
+    case EntryUnit::Speed: return "mm/s";
+    case EntryUnit::Degrees: return "deg";
+    case EntryUnit::Radians: return "rad";
+    case EntryUnit::Percent: return "%";
+    case EntryUnit::Hertz: return "Hz";
+    case EntryUnit::Amplitude: return "mm";
+    case EntryUnit::Ratio:
+    case EntryUnit::None: break;
+    }
+    return "";
+}
+
+// params: the trial goes into slot 1, the whole trial is the analysis window, the
+// reference is the polygon centre and the spectrum the plain amplitude.
+int params(int argc, char **argv)
+{
+    if (argc < 3) {
+        usage();
+        return 2;
+    }
+    const auto id = static_cast<int32_t>(std::strtol(argv[2], nullptr, 10));
+    std::printf("Database EQUORIX: %d\n", VTCheckDBVersion("EQUORIX", 0, 25));
+    const int32_t init = initialise();
+    if (init < 1)
+        return finish(init);
+    int32_t ids[8] = {id, 0, 0, 0, 0, 0, 0, 0};
+    const int32_t loaded = VTLoadMultiPost(ids);
+    if (loaded != 1 || id <= 0) {
+        std::printf("Trial %d cannot be loaded\n", id);
+        return finish(-1);
+    }
+    VTCutPosturo(0.0f, 0.0f);
+    VTSetParamFFT(0, 0);
+    float stabilo[41] = {};
+    float spectral[46] = {};
+    const int32_t result = VTCalculPost(id, 0, stabilo, spectral);
+    std::printf("Trial %d: %d samples at %d Hz\n", id, VTNbImg(id), VTGetFreq(id));
+    std::puts("Stabilometric parameters:");
+    for (size_t i = 0; i < vt::posturo::kStabiloEntries.size(); ++i) {
+        const auto &e = vt::posturo::kStabiloEntries[i];
+        std::printf("  %2zu %-28s %12.4f %s\n", i, e.name, static_cast<double>(stabilo[i]),
+                    unitText(e.unit));
+    }
+    std::puts("Spectral parameters:");
+    for (size_t i = 0; i < vt::posturo::kSpectralEntries.size(); ++i) {
+        const auto &e = vt::posturo::kSpectralEntries[i];
+        std::printf("  %2zu %-28s %12.4f %s\n", i, e.name, static_cast<double>(spectral[i]),
+                    unitText(e.unit));
+    }
+    return finish(result);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -221,6 +325,10 @@ int main(int argc, char **argv)
         return readCoef();
     if (command == "record")
         return record(argc, argv);
+    if (command == "params")
+        return params(argc, argv);
+    if (command == "live")
+        return live(argc, argv);
     if (command == "-h" || command == "--help") {
         usage();
         return 0;
