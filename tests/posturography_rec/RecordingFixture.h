@@ -39,7 +39,7 @@ protected:
 
     // Starts a plate of linkType, writes VELTRA.INI and initialises the library.
     void startLibrary(int linkType, fpsim::Options options = {}, bool liveView = false,
-                      bool initialise = true)
+                      bool initialise = true, const QString &extraIni = {})
     {
         state().acquisitionIdle = true;
         VTExit();
@@ -55,6 +55,7 @@ protected:
                 .arg(linkType)
                 .arg(kSimPort)
                 .arg(liveView ? 1 : 0)
+                .append(extraIni)
                 .toUtf8());
         ASSERT_TRUE(m_sim->writePortsEntry(ini.toStdString(), kSimPort));
         state().relocate(m_app.path());

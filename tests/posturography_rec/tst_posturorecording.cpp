@@ -241,6 +241,23 @@ TEST_F(RecordingTest, LiveViewDrawsAndReportsTheSwayAngles)
     EXPECT_GT(drawn, 10);
 }
 
+TEST_F(RecordingTest, SensorLogGoesToTheDataFolder)
+{
+    startLibrary(1, {}, false, true, QStringLiteral("[Main]\r\nSaveSensor=1\r\n"));
+    const int32_t id = record(1000, 10);
+    ASSERT_GT(id, 0);
+    const QString kept = vt::state().dataPath + QStringLiteral("/Sensor/%1.log").arg(id);
+    const QStringList lines = QString::fromLatin1(vt::test::readFile(kept)).split("\r\n");
+    ASSERT_GE(lines.size(), 6 + 10) << kept.toStdString();
+    EXPECT_EQ(lines[0], "Offset G-D-C");
+    EXPECT_EQ(lines[1], "3000;3100;2900");
+    EXPECT_EQ(lines[2], "CCalibration G-D-C");
+    EXPECT_EQ(lines[4], "Sensors G-D-C");
+    EXPECT_EQ(lines[5].split(';').size(), 3);
+    EXPECT_EQ(lines[14].split(';').size(), 3) << "one line per sample";
+    EXPECT_FALSE(QFile::exists(vt::state().appFile("sensor.log")));
+}
+
 TEST_F(RecordingTest, LiveFeedReadsFreshFrames)
 {
     fpsim::Options options;
