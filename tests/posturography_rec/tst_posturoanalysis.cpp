@@ -104,6 +104,8 @@ TEST_F(AnalysisTest, WindowAndIdentifierRules)
     float stabilo[41] = {};
     ASSERT_EQ(VTCalculPost(id, 0, stabilo, nullptr), 1);
     EXPECT_NEAR(stabilo[2], stabilo[0] / 30.0f, stabilo[0] * 1e-5f) << "T = 1200 / 40 s";
+    EXPECT_NEAR(stabilo[40], stabilo[38] / 24.0f, stabilo[38] * 1e-5f)
+        << "filtered pass: 1200 - 6 x 40 = 960 samples, T = 24 s";
 
     // Histograms: 961 counts each, every window sample counted once.
     VTCutPosturo(0.0f, 0.0f);
