@@ -3,11 +3,10 @@
 # estimate of eight trials by Gauss-Jordan inverse against the tridiagonal solve.
 pkg_check_modules(VT_FFTW3F IMPORTED_TARGET fftw3f)
 if(VT_FFTW3F_FOUND)
-    file(GLOB VT_BENCH_POSTURO_SOURCES ${CMAKE_SOURCE_DIR}/library/posturography/*.cpp)
     vt_add_benchmark(bench_posturography
         SOURCES posturography/bench_posturography.cpp
                 ${CMAKE_SOURCE_DIR}/tests/posturography/PosturoTestData.cpp
-                ${VT_BENCH_POSTURO_SOURCES}
+                ${VT_POSTURO_MATH_SOURCES}
         LIBS PkgConfig::VT_FFTW3F)
     target_include_directories(bench_posturography PRIVATE
         ${CMAKE_SOURCE_DIR}/library/posturography ${CMAKE_SOURCE_DIR}/tests/posturography)
