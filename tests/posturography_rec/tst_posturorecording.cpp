@@ -6,6 +6,7 @@
 #include "AcquisitionStore.h"
 #include "devices/ForcePlateCodec.h"
 #include "devices/PlatePosturo.h"
+#include "posturography/AcqPosturo.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -106,6 +107,13 @@ TEST_F(RecordingTest, StoresEveryFrequencyOnBothLinkTypes)
             EXPECT_EQ(t.situation, "1010000");
             EXPECT_EQ(t.samples.size(), static_cast<size_t>(2 * durationMs * frequency / 1000));
             EXPECT_EQ(VTNbImg(id), durationMs * frequency / 1000);
+            // Read size and poll interval of the worker for this plate and rate.
+            const vt::posturo::TAcqPosturo *worker = vt::posturo::posturoWorker();
+            ASSERT_NE(worker, nullptr);
+            const int32_t readBytes = linkType == 1 ? 2048 : frequency == 5 ? 13 : 104;
+            const int32_t pollMs = linkType == 1 ? 200 : frequency == 5 ? 120 : 30;
+            EXPECT_EQ(worker->readSizeBytes(), readBytes);
+            EXPECT_EQ(worker->pollIntervalMs(), pollMs);
             // Compare against the frames of this recording only.
             StoredTrial shifted = t;
             auto frames = m_sim->sentFrames();
