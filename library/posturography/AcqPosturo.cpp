@@ -154,7 +154,6 @@ int32_t TAcqPosturo::start(int32_t durationMs, int32_t frequencyHz, bool liveVie
     if (sent <= 0)
         return devices::kPortClosed;
 
-    m_stopCount = -1;
     m_lastDataMs = nowMs();
     {
         std::lock_guard lock(m_mutex);
@@ -221,8 +220,6 @@ void TAcqPosturo::turn()
     m_acquired.store(acquired, std::memory_order_release);
     if (m_liveView)
         decodeLive();
-    if (state().acquisitionIdle.load() && m_stopCount < 0)
-        m_stopCount = acquired;
 }
 
 void TAcqPosturo::decodeLive()

@@ -107,7 +107,6 @@ private:
 
     // Worker-side bookkeeping of a trial.
     int64_t m_lastDataMs = 0;
-    int32_t m_stopCount = -1;    // acquired count when the stop flag was seen
     std::vector<float> m_final;
     int32_t m_storedCount = 0;
     int32_t m_storedDurationMs = 0;

@@ -115,7 +115,6 @@ TEST_F(RecordingTest, StoresEveryFrequencyOnBothLinkTypes)
             EXPECT_EQ(worker->readSizeBytes(), readBytes);
             EXPECT_EQ(worker->pollIntervalMs(), pollMs);
             // Compare against the frames of this recording only.
-            StoredTrial shifted = t;
             auto frames = m_sim->sentFrames();
             ASSERT_GT(frames.size(), before);
             const fpsim::Options o;
