@@ -32,3 +32,9 @@ cmake --build build-asan -j "$JOBS"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest -j "$JOBS" -L unit --output-on-failure --timeout 900)
+
+echo "== thread sanitizer build of the posturography worker tests"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_WERROR=$WERROR \
+      -DVT_TSAN=ON -DVT_BUILD_APPS=OFF -DVT_BUILD_BENCH=OFF
+cmake --build build-tsan -j "$JOBS" --target tst_posturorecording
+(cd build-tsan && ctest -R '^tst_posturorecording$' --output-on-failure --timeout 1200)
