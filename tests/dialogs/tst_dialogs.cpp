@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -419,6 +420,12 @@ TEST_F(DialogTest, InitCreatesTheDialogsTheOptionsAskForAndExitReleasesThem)
     QPointer<vt::TfmProgress> progress = scope.progress.get();
     ASSERT_TRUE(dyn && pos && box && progress);
     EXPECT_FALSE(child<QPushButton>(*progress, "btnStop")->isVisibleTo(progress));
+
+    // The library's windows show tool tips after 100 ms, for 10 s.
+    auto *stop = child<QPushButton>(*progress, "btnStop");
+    EXPECT_EQ(stop->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, stop), 100);
+    EXPECT_EQ(stop->toolTipDuration(), 10000);
+    EXPECT_EQ(child<QLineEdit>(*pos, "EditDuree")->toolTipDuration(), 10000);
 
     // Entry 35 of the palette colours the positional edit fields.
     EXPECT_EQ(VTSetColor(35, 0x00FFFF), 35); // yellow

@@ -1,5 +1,12 @@
 #include "DialogSupport.h"
 
+#include "Lifecycle.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QWidget>
+
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -51,6 +58,47 @@ int readInteger(const QString &text, int emptyValue, bool *ok)
         return emptyValue;
     const int value = text.trimmed().toInt(ok);
     return *ok ? value : 0;
+}
+
+namespace {
+
+// The application's style with the library's tool-tip wake-up delay.
+class ToolTipTimingStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_ToolTip_WakeUpDelay)
+            return kToolTipWakeUpMs;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle *toolTipTimingStyle()
+{
+    // Owned by the application object, so it outlives every library window.
+    static QPointer<QStyle> style;
+    if (style.isNull()) {
+        style = new ToolTipTimingStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style.data();
+}
+
+} // namespace
+
+void applyToolTipTimings(QWidget *window)
+{
+    if (window == nullptr)
+        return;
+    QStyle *style = toolTipTimingStyle();
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (QWidget *w : widgets) {
+        w->setStyle(style);
+        w->setToolTipDuration(kToolTipDisplayMs);
+    }
 }
 
 } // namespace vt

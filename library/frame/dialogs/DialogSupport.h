@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 namespace vt {
 
 // Key filter of the numeric edits: Enter moves the focus to the next control; of the
@@ -25,5 +27,9 @@ int readWholeNumber(const QString &text, bool *ok);
 // Reads text as an integer: empty text gives emptyValue, text that is not an integer 0.
 // ok is false only in the second case.
 int readInteger(const QString &text, int emptyValue, bool *ok);
+
+// Gives a library window and its controls the library's tool-tip timings: tips appear
+// after kToolTipWakeUpMs and stay kToolTipDisplayMs. The host's own windows keep theirs.
+void applyToolTipTimings(QWidget *window);
 
 } // namespace vt

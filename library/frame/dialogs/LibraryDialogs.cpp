@@ -1,6 +1,7 @@
 #include "LibraryDialogs.h"
 
 #include "AcquisitionSettings.h"
+#include "DialogSupport.h"
 #include "config/Config.h"
 #include "LibraryState.h"
 #include "Log.h"
@@ -41,6 +42,7 @@ void createParameterDialogs(InitScope &scope, const InitOptions &options)
         logLine(QStringLiteral("create form : ParamDyn"));
         if (widgetsPossible())
             scope.paramDyn.reset(new TfmParamDyn(acquisitionSettings(), currentPlateInfo()));
+        applyToolTipTimings(scope.paramDyn.get());
     }
     if (options.paramPosDialog) {
         logLine(QStringLiteral("create form : ParamPos"));
@@ -49,6 +51,7 @@ void createParameterDialogs(InitScope &scope, const InitOptions &options)
             const uint32_t edit = colors::color(colors::kEditField);
             dialog->setEditColor(QColor(colors::redOf(edit), colors::greenOf(edit),
                                         colors::blueOf(edit)));
+            applyToolTipTimings(dialog);
             scope.paramPos.reset(dialog);
         }
     }
@@ -59,6 +62,7 @@ void createMessageBox(InitScope &scope)
     logLine(QStringLiteral("create form : MsgBox"));
     if (widgetsPossible())
         scope.msgBox.reset(new TfmMsgBox);
+    applyToolTipTimings(scope.msgBox.get());
 }
 
 void createProgressDialog(InitScope &scope, const InitOptions &options)
@@ -66,6 +70,7 @@ void createProgressDialog(InitScope &scope, const InitOptions &options)
     logLine(QStringLiteral("create form : Progress"));
     if (widgetsPossible())
         scope.progress.reset(new TfmProgress(options.posturography));
+    applyToolTipTimings(scope.progress.get());
 }
 
 } // namespace vt
