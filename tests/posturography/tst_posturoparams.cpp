@@ -236,8 +236,8 @@ TEST(StabiloParams, NothingIsComputedWithoutSamplesFrequencyOrHeight)
     const std::vector<float> none;
     StabiloRecord rec{};
     rec.pathLength = 123.0f;
-    SpectralRecord spec{};
-    spec.band016to024RawPercent[0] = 7.0f;
+    SpectralRecord spectral{};
+    spectral.band016to024RawPercent[0] = 7.0f;
     PosturoTrial noFrequency = trial40Hz();
     noFrequency.frequencyHz = 0;
     PosturoTrial noHeight = trial40Hz();
@@ -248,9 +248,9 @@ TEST(StabiloParams, NothingIsComputedWithoutSamplesFrequencyOrHeight)
         TResultPosturo result(c.trial, PosturoSettings{}, stream, stream);
         EXPECT_FALSE(result.rawPass(rec));
         EXPECT_FALSE(result.filteredPass(rec));
-        EXPECT_FALSE(result.spectralPass(spec, false));
+        EXPECT_FALSE(result.spectralPass(spectral, false));
         EXPECT_EQ(rec.pathLength, 123.0f);
-        EXPECT_EQ(spec.band016to024RawPercent[0], 7.0f);
+        EXPECT_EQ(spectral.band016to024RawPercent[0], 7.0f);
     }
 }
 

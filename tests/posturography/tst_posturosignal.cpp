@@ -284,9 +284,9 @@ TEST(GraphSeries, GraphKindsHaveTheirSizes)
     const GraphOutput hist = result.graph(GraphKind::PositionHistogram);
     EXPECT_GT(hist.firstCounts[960], 0); // the sway reaches 700 mm
     // The spectrum graph holds n/2 values and zeros after.
-    const GraphOutput spec = result.graph(GraphKind::RawSpectrum);
-    EXPECT_EQ(spec.first[0], 0.0f);
-    EXPECT_TRUE(std::all_of(spec.first.begin() + n / 2, spec.first.end(),
+    const GraphOutput spectrum = result.graph(GraphKind::RawSpectrum);
+    EXPECT_EQ(spectrum.first[0], 0.0f);
+    EXPECT_TRUE(std::all_of(spectrum.first.begin() + n / 2, spectrum.first.end(),
                             [](float v) { return v == 0.0f; }));
 }
 
