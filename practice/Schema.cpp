@@ -263,14 +263,15 @@ QStringList schemaTables()
     return names;
 }
 
-bool createSchema(QSqlDatabase &db, QString *error)
+bool runInTransaction(QSqlDatabase &db, const std::function<bool(QString *)> &work,
+                      QString *error)
 {
     if (!db.transaction()) {
         if (error)
             *error = db.lastError().text();
         return false;
     }
-    if (!createAll(db, error)) {
+    if (!work(error)) {
         db.rollback();
         return false;
     }
@@ -281,6 +282,11 @@ bool createSchema(QSqlDatabase &db, QString *error)
         return false;
     }
     return true;
+}
+
+bool createSchema(QSqlDatabase &db, QString *error)
+{
+    return runInTransaction(db, [&](QString *err) { return createAll(db, err); }, error);
 }
 
 int loadInitialRows(QSqlDatabase &db, const QString &dataDir, QString *error)

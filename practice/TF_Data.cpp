@@ -1,5 +1,7 @@
 #include "TF_Data.h"
 
+#include "AliasRegistry.h"
+#include "Database.h"
 #include "MessageBoxes.h"
 #include "PatientModel.h"
 #include "Program.h"
@@ -18,9 +20,6 @@ namespace practice {
 
 namespace {
 
-const char *const kDatabaseFile = "equorix.sqlite";
-// Long enough for the other program's post to end, short enough not to freeze a window.
-const char *const kConnectOptions = "QSQLITE_BUSY_TIMEOUT=5000";
 
 bool execBound(QSqlQuery &query, QString *error)
 {
@@ -50,19 +49,23 @@ bool TF_Data::open(QString *error)
     close();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        db.setDatabaseName(m_dataFolder + QLatin1Char('/') + QLatin1String(kDatabaseFile));
-        db.setConnectOptions(QLatin1String(kConnectOptions));
+        db.setDatabaseName(vt::storage::databaseFile(m_dataFolder));
         if (!db.open()) {
             if (error)
                 *error = db.lastError().text();
             return false;
         }
+        // The same journal, durability and busy-timeout settings as every other
+        // connection of the workstation to this file.
         QSqlQuery pragma(db);
-        if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
-            !pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
-            if (error)
-                *error = pragma.lastError().text();
-            return false;
+        const auto settings = vt::storage::SqlDialect::of(db).connectionSettings(
+            false, vt::storage::kBusyTimeoutMs);
+        for (const QString &setting : settings) {
+            if (!pragma.exec(setting)) {
+                if (error)
+                    *error = pragma.lastError().text();
+                return false;
+            }
         }
     }
     m_patients = new PatientModel(this);
@@ -129,22 +132,7 @@ void TF_Data::applyPatientFilter()
 bool TF_Data::inTransaction(const std::function<bool(QString *)> &work, QString *error)
 {
     QSqlDatabase db = database();
-    if (!db.transaction()) {
-        if (error)
-            *error = db.lastError().text();
-        return false;
-    }
-    if (!work(error)) {
-        db.rollback();
-        return false;
-    }
-    if (!db.commit()) {
-        if (error)
-            *error = db.lastError().text();
-        db.rollback();
-        return false;
-    }
-    return true;
+    return runInTransaction(db, work, error);
 }
 
 bool TF_Data::deletePatient(int patientKey, QString *error)
@@ -309,22 +297,17 @@ int TF_Data::userKey(const QString &name) const
 
 QString aliasesIniPath(const QString &appFolder)
 {
-    return vt::platform::findFileNoCase(appFolder, QStringLiteral("aliases.ini"));
+    return vt::storage::AliasRegistry(appFolder).filePath();
 }
 
 QString readAlias(const QString &appFolder, const QString &alias)
 {
-    const QString folder =
-        readIniValue(aliasesIniPath(appFolder), QStringLiteral("Aliases"), alias);
-    if (folder.isEmpty())
-        return folder;
-    // A relative folder is taken relative to the application folder.
-    return QDir::cleanPath(QDir(appFolder).absoluteFilePath(folder));
+    return vt::storage::AliasRegistry(appFolder).folder(alias).value_or(QString());
 }
 
 bool writeAlias(const QString &appFolder, const QString &alias, const QString &folder)
 {
-    return writeIniValue(aliasesIniPath(appFolder), QStringLiteral("Aliases"), alias, folder);
+    return vt::storage::AliasRegistry(appFolder).setFolder(alias, folder);
 }
 
 QString versionCheckMessage(int result)
