@@ -84,22 +84,15 @@ VT_API void VTSetFilterPost(const int32_t *ids, uint8_t filterKind)
     vt::guardedVoid("VTSetFilterPost", [&] {
         if (ids == nullptr)
             return;
-        auto &ps = posturoState();
+        if (loadSlots(ids, true) != 1)
+            return;
+        // Kinds other than low-pass (1) and high-pass (2) leave the trials as stored.
+        if (filterKind != 1 && filterKind != 2)
+            return;
         for (size_t j = 0; j < slotCount(); ++j) {
-            LoadedTrial &slot = ps.slots[j];
-            if (ids[j] == 0) {
-                slot = LoadedTrial{};
-                continue;
-            }
-            auto trial = readTrial(ids[j]);
-            if (!trial) {
-                slot = LoadedTrial{};
-                clearDrawingWindow();
-                return;
-            }
-            slot = std::move(*trial);
-            if (filterKind == 1 || filterKind == 2) {
-                // A frequency without taps leaves the trial unfiltered.
+            LoadedTrial &slot = posturoState().slots[j];
+            // A frequency without taps leaves the trial unfiltered.
+            if (slot.id != 0) {
                 firFilterSamples(slot.raw, kPosturoLayout, static_cast<FilterKind>(filterKind),
                                  slot.frequencyHz);
             }

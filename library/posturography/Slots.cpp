@@ -120,12 +120,12 @@ bool loadMainStream(int32_t id)
     return true;
 }
 
-int32_t loadSlots(const int32_t *ids)
+int32_t loadSlots(const int32_t *ids, bool reloadLoaded)
 {
     auto &ps = posturoState();
     for (size_t j = 0; j < slotCount(); ++j) {
         LoadedTrial &slot = ps.slots[j];
-        if (ids[j] == slot.id)
+        if (ids[j] == slot.id && !reloadLoaded)
             continue;
         if (ids[j] == 0) {
             slot = LoadedTrial{};
