@@ -20,7 +20,8 @@ namespace vt {
 namespace {
 
 // Widgets need a QApplication; a host whose application object is a plain
-// QCoreApplication gets no dialogs (the acquisitions then run without them).
+// QCoreApplication gets no dialogs (the acquisitions then run without them), and the log
+// says only what was created.
 bool widgetsPossible()
 {
     return ensureGuiApplication();
@@ -38,38 +39,37 @@ bool widgetsPossible()
 
 void createParameterDialogs(InitScope &scope, const InitOptions &options)
 {
-    if (options.paramDynDialog) {
+    if (options.paramDynDialog && widgetsPossible()) {
         logLine(QStringLiteral("create form : ParamDyn"));
-        if (widgetsPossible())
-            scope.paramDyn.reset(new TfmParamDyn(acquisitionSettings(), currentPlateInfo()));
+        scope.paramDyn.reset(new TfmParamDyn(acquisitionSettings(), currentPlateInfo()));
         applyToolTipTimings(scope.paramDyn.get());
     }
-    if (options.paramPosDialog) {
+    if (options.paramPosDialog && widgetsPossible()) {
         logLine(QStringLiteral("create form : ParamPos"));
-        if (widgetsPossible()) {
-            auto *dialog = new TfmParamPos(acquisitionSettings(), currentPlateInfo());
-            const uint32_t edit = colors::color(colors::kEditField);
-            dialog->setEditColor(QColor(colors::redOf(edit), colors::greenOf(edit),
-                                        colors::blueOf(edit)));
-            applyToolTipTimings(dialog);
-            scope.paramPos.reset(dialog);
-        }
+        auto *dialog = new TfmParamPos(acquisitionSettings(), currentPlateInfo());
+        const uint32_t edit = colors::color(colors::kEditField);
+        dialog->setEditColor(QColor(colors::redOf(edit), colors::greenOf(edit),
+                                    colors::blueOf(edit)));
+        applyToolTipTimings(dialog);
+        scope.paramPos.reset(dialog);
     }
 }
 
 void createMessageBox(InitScope &scope)
 {
+    if (!widgetsPossible())
+        return;
     logLine(QStringLiteral("create form : MsgBox"));
-    if (widgetsPossible())
-        scope.msgBox.reset(new TfmMsgBox);
+    scope.msgBox.reset(new TfmMsgBox);
     applyToolTipTimings(scope.msgBox.get());
 }
 
 void createProgressDialog(InitScope &scope, const InitOptions &options)
 {
+    if (!widgetsPossible())
+        return;
     logLine(QStringLiteral("create form : Progress"));
-    if (widgetsPossible())
-        scope.progress.reset(new TfmProgress(options.posturography));
+    scope.progress.reset(new TfmProgress(options.posturography));
     applyToolTipTimings(scope.progress.get());
 }
 
