@@ -1,5 +1,7 @@
 #include "ForcePlateCodec.h"
 
+#include "SampleCount.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -95,9 +97,7 @@ int32_t decodeFrames(const uint8_t *buffer, size_t size, const DecodeSettings &s
                      const SensorValues &offsets, const SensorCalibration &calibration,
                      const std::function<void(const DecodedSample &)> &sink)
 {
-    const double wanted = static_cast<double>(settings.frequencyHz)
-                          * static_cast<double>(settings.durationMs) * 0.001;
-    const int64_t limit = std::llround(wanted);
+    const int64_t limit = samplesForDuration(settings.durationMs, settings.frequencyHz);
     const size_t frame = kFrameBytes;
     // The first two frames after the start command are not samples.
     size_t pos = 2 * frame;

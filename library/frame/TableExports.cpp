@@ -8,6 +8,7 @@
 #include "LibrarySchema.h"
 #include "LibraryState.h"
 #include "QtHost.h"
+#include "SampleCount.h"
 #include "veltra.h"
 
 #include <QDir>
@@ -39,6 +40,11 @@ std::optional<PosturoRow> posturoRow(int32_t id)
 {
     AcquisitionTables *tables = openTables();
     return tables ? tables->findPosturo(id) : std::nullopt;
+}
+
+int32_t sampleCountOf(const PosturoRow &row)
+{
+    return storedSampleCount(row.durationMs, row.frequencyHz, row.data.size());
 }
 
 // Makes id current unless it already is; false when it cannot be loaded.
@@ -178,7 +184,7 @@ VT_API int32_t VTNbImg(int32_t id)
     return vt::guarded("VTNbImg", int32_t{-1}, [&]() -> int32_t {
         if (vt::posturoMode()) {
             const auto p = vt::posturoRow(id);
-            return p ? static_cast<int32_t>(int64_t(p->durationMs) * p->frequencyHz / 1000) : -1;
+            return p ? vt::sampleCountOf(*p) : -1;
         }
         const auto d = vt::dataRow(id);
         if (!d)
@@ -223,8 +229,12 @@ VT_API double VTGetDuree(int32_t id)
 {
     return vt::guarded("VTGetDuree", -1.0, [&]() -> double {
         if (vt::posturoMode()) {
+            // The time the stored samples cover, so that duration x frequency is the
+            // sample count VTNbImg gives.
             const auto p = vt::posturoRow(id);
-            return p ? p->durationMs / 1000.0 : -1.0;
+            if (!p)
+                return -1.0;
+            return p->frequencyHz > 0 ? double(vt::sampleCountOf(*p)) / p->frequencyHz : 0.0;
         }
         const auto d = vt::dataRow(id);
         if (!d)

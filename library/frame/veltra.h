@@ -250,9 +250,11 @@ VT_API int32_t VTLoadData(int32_t id, uint8_t *buffer);
  * Results: 1 deleted; -1 no such row. */
 VT_API int32_t VTDelete(int32_t id);
 
-/* Number of images of acquisition id. Posturography mode: samples of the Posturo row
- * (duration ms × frequency / 1000). Otherwise: recorded images (a dynamic recording gives
- * the images of one foot). -1 when the row does not exist. */
+/* Number of images of acquisition id. Posturography mode: samples of the Posturo row,
+ * duration ms × frequency / 1000 rounded to the nearest sample, but never more than its
+ * data holds; every copy of the trial's samples into a caller's buffer (VTLoadDataPost,
+ * VTGraphPost) stays within this count. Otherwise: recorded images (a dynamic recording
+ * gives the images of one foot). -1 when the row does not exist. */
 VT_API int32_t VTNbImg(int32_t id);
 
 /* Kind of acquisition id (TypeAcq: 0 static, 1 dynamic, 2 positional, 4 coupled, 5 steps
@@ -267,9 +269,10 @@ VT_API int32_t VTSize(int32_t id);
  * posturography mode, Data otherwise; 0 when the row does not exist. */
 VT_API int32_t VTGetFreq(int32_t id);
 
-/* Duration of acquisition id in seconds: posturography mode, duration of the Posturo row;
- * otherwise 0 for a static image (or a frequency of 0), else images / frequency.
- * -1 when the row does not exist. */
+/* Duration of acquisition id in seconds: posturography mode, the time its samples cover
+ * (VTNbImg / frequency, which is the row's duration for every trial the library records;
+ * 0 for a frequency of 0); otherwise 0 for a static image (or a frequency of 0), else
+ * images / frequency. -1 when the row does not exist. */
 VT_API double VTGetDuree(int32_t id);
 
 /* Time of image number image (0-based, limited to 0..N; N/2 for a dynamic recording) of
@@ -427,8 +430,8 @@ VT_API void VTValidate(void);
  *   situation    in  situation code (at most 10 characters); "TEST" records and shows the
  *                    trial but stores nothing.
  *   patientType  in  low byte used; shoeSize, heightCm in: low 16 bits used (cm).
- * Stores round(durationMs x frequencyHz / 1000) samples, or after "&Terminer" the samples
- * recorded with Duree = samples x 1000 / frequency.
+ * Stores round(durationMs x frequencyHz / 1000) samples (halves up), or after "&Terminer"
+ * the samples recorded, with Duree = samples x 1000 / frequency: the time they cover.
  * Results: the new ID_Acq; -2 no drawing window (VTInitDraw); -3 an acquisition is
  * running, VTCancel came before VTValidate, or "&Annuler" was pressed; -5 nothing stored:
  * bad parameters ("Erreur Paramètres incorrects"), the plate failed or fell silent
@@ -467,7 +470,8 @@ VT_API int32_t VTLoadMultiPost(const int32_t *ids);
 
 /* Makes the slot holding id the current trial and copies its samples.
  *   id           in   ID_Acq of a loaded slot (otherwise the current trial is used).
- *   destination  out  n x 2 floats (n samples), or NULL.
+ *   destination  out  n x 2 floats (n = VTNbImg(id) samples), or NULL. At most that many
+ *                     are written, also when the current trial is another one.
  * Results: 0; -2 a sample lies beyond 1000 mm (logged; nothing copied). */
 VT_API int32_t VTLoadDataPost(int32_t id, float *destination);
 
@@ -532,7 +536,8 @@ VT_API void VTSetFilterPost(const int32_t *ids, uint8_t filterKind);
  * 6 "Parzen", 7 "Hamming", 8 "Hanning". Values out of range leave that option unchanged. */
 VT_API void VTSetParamFFT(uint8_t outputKind, uint8_t window);
 
-/* Graph series of a loaded trial over the analysis window (n samples).
+/* Graph series of a loaded trial over the analysis window (n samples: the window's part of
+ * the VTNbImg(id) samples; never more are written, whatever trial the series come from).
  *   graphKind  in   0 raw X and Y - Yref (n floats each); 7 the same, filtered; 3 spectra
  *                   of X and Y, raw (n floats each), 8 filtered; 1 position histograms
  *                   around the reference, 6 around the means (961 uint16 counts each, bins

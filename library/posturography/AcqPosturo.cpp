@@ -2,6 +2,7 @@
 
 #include "LibraryState.h"
 #include "PosturoState.h"
+#include "SampleCount.h"
 #include "config/Config.h"
 #include "devices/ForcePlateCodec.h"
 #include "devices/PlatePosturo.h"
@@ -112,8 +113,7 @@ int32_t TAcqPosturo::start(int32_t durationMs, int32_t frequencyHz, bool liveVie
     m_frequencyHz = frequencyHz;
     m_durationMs = durationMs;
     m_liveView = liveView;
-    const auto n = static_cast<int32_t>(
-        std::lround(static_cast<double>(durationMs) * 0.001 * frequencyHz));
+    const int32_t n = samplesForDuration(durationMs, frequencyHz);
     m_expected = n;
     m_live.assign(static_cast<size_t>(n) * 2, 0.0f);
     m_liveScratch.clear();
@@ -357,8 +357,9 @@ int32_t TAcqPosturo::stop(bool cancelled)
     }
     m_final.resize(static_cast<size_t>(acquired) * 2);
     m_storedCount = acquired;
-    m_storedDurationMs =
-        acquired < m_expected.load() ? acquired * 1000 / m_frequencyHz : m_durationMs;
+    // The duration the samples cover, also when the count was rounded from the one asked:
+    // Duree x Frequence / 1000 gives the stored count back.
+    m_storedDurationMs = durationForSamples(acquired, m_frequencyHz);
     return kStarted;
 }
 

@@ -31,6 +31,20 @@ void prepareWorkingStreams(int32_t id)
     ps.workTrial.filtered.clear();
 }
 
+// Graph kinds whose series hold one value per sample of the window (the others have a
+// fixed size: 961 counts or 37 points).
+bool perSampleKind(uint8_t graphKind)
+{
+    switch (static_cast<GraphKind>(graphKind)) {
+    case GraphKind::PositionHistogram:
+    case GraphKind::MeanHistogram:
+    case GraphKind::DirectionDiagram:
+        return false;
+    default:
+        return true;
+    }
+}
+
 ReferenceKind referenceKind(uint8_t kind)
 {
     return kind <= 4 ? static_cast<ReferenceKind>(kind) : ReferenceKind::PolygonCentre;
@@ -120,11 +134,18 @@ VT_API int32_t VTGraphPost(int32_t id, uint8_t graphKind, uint8_t referenceKind,
         if (graphKind > 8)
             return -1;
         prepareWorkingStreams(id);
+        const auto &ps = posturoState();
         const TResultPosturo r = computation(referenceKind);
         const GraphOutput out = r.graph(static_cast<GraphKind>(graphKind));
-        auto copy = [](void *to, const auto &values) {
-            if (to != nullptr && !values.empty())
-                std::memcpy(to, values.data(), values.size() * sizeof(values[0]));
+        // The series of n values go into buffers the host sized for the window of the
+        // stored trial: never more than that window holds.
+        const StoredShape shape = callerSizedShape(id, ps.workTrial.id);
+        const size_t windowSamples = analysisRange(ps.cut, shape.frequencyHz, shape.samples).count;
+        auto copy = [&](void *to, const auto &values) {
+            const size_t count = perSampleKind(graphKind) ? std::min(values.size(), windowSamples)
+                                                          : values.size();
+            if (to != nullptr && count > 0)
+                std::memcpy(to, values.data(), count * sizeof(values[0]));
         };
         if (!out.firstCounts.empty()) {
             copy(first, out.firstCounts);

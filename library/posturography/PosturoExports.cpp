@@ -11,6 +11,7 @@
 #include "devices/PlatePosturo.h"
 #include "veltra.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -154,8 +155,11 @@ VT_API int32_t VTLoadDataPost(int32_t id, float *destination)
         }
         if (slot != nullptr && slot->id != ps.main.id)
             ps.main = *slot;
-        if (destination != nullptr && !ps.main.raw.empty())
-            std::memcpy(destination, ps.main.raw.data(), ps.main.raw.size() * sizeof(float));
+        // The host sized destination from the stored trial's count: never write beyond it.
+        const size_t sized = vt::posturo::callerSizedShape(id, ps.main.id).samples;
+        const size_t floats = std::min(ps.main.raw.size(), sized * 2);
+        if (destination != nullptr && floats > 0)
+            std::memcpy(destination, ps.main.raw.data(), floats * sizeof(float));
         return 0;
     });
 }

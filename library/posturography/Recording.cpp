@@ -6,6 +6,7 @@
 #include "MessageHelper.h"
 #include "QtHost.h"
 #include "ResultPosturo.h"
+#include "SampleCount.h"
 #include "Slots.h"
 #include "TrajectoryDrawing.h"
 #include "WindowBinding.h"
@@ -226,8 +227,7 @@ int32_t createEquorix(int32_t durationMs, int32_t frequencyHz, const char *typeC
     TrialRequest request;
     request.durationMs = durationMs;
     request.frequencyHz = frequencyHz;
-    request.count = static_cast<int32_t>(
-        std::lround(static_cast<double>(durationMs) * 0.001 * frequencyHz));
+    request.count = samplesForDuration(durationMs, frequencyHz);
     request.shoeSize = trial.shoeSize;
     request.heightCm = trial.heightCm;
     ps.main = trial;

@@ -3,6 +3,7 @@
 #include "AcquisitionStore.h"
 #include "CentreOfGravity.h"
 #include "LibraryState.h"
+#include "SampleCount.h"
 #include "TrajectoryDrawing.h"
 
 #include <cmath>
@@ -84,13 +85,35 @@ std::optional<LoadedTrial> readTrial(int32_t id)
     t.normKey = row->normKey;
     t.codeType = row->codeType;
     t.situation = row->situation;
-    const auto floats = static_cast<size_t>(row->data.size()) / sizeof(float);
-    t.raw.resize(floats - floats % 2);
+    // Only the samples the row's duration and frequency announce (VTNbImg's count): a
+    // longer blob must not reach a buffer the host sized from that count.
+    const auto count = static_cast<size_t>(
+        storedSampleCount(row->durationMs, row->frequencyHz, row->data.size()));
+    t.raw.resize(count * 2);
     if (!t.raw.empty())
         std::memcpy(t.raw.data(), row->data.constData(), t.raw.size() * sizeof(float));
     t.filtered = estimateCentreOfGravity(t.raw, kPosturoLayout, t.heightCm * 0.01,
                                          t.frequencyHz, g_loadSolver);
     return t;
+}
+
+std::optional<StoredShape> storedShape(int32_t id)
+{
+    AcquisitionTables *tables = openTables();
+    if (id <= 0 || tables == nullptr || !tables->posturoOpen())
+        return std::nullopt;
+    const auto row = tables->findPosturo(id);
+    if (!row)
+        return std::nullopt;
+    const int32_t count = storedSampleCount(row->durationMs, row->frequencyHz, row->data.size());
+    return StoredShape{static_cast<size_t>(count), row->frequencyHz};
+}
+
+StoredShape callerSizedShape(int32_t id, int32_t streamId)
+{
+    if (auto shape = storedShape(id))
+        return *shape;
+    return storedShape(streamId).value_or(StoredShape{});
 }
 
 size_t validateSamples(std::vector<float> &samples)

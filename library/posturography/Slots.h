@@ -10,8 +10,26 @@
 namespace vt::posturo {
 
 // Reads trial id from Posturo (samples, frequency, duration, patient data) and computes
-// its centre-of-gravity estimate. nullopt when the table is closed or the row missing.
+// its centre-of-gravity estimate. The samples are those storedShape(id) counts.
+// nullopt when the table is closed or the row missing.
 std::optional<LoadedTrial> readTrial(int32_t id);
+
+// What a host can know of a stored trial before asking for its samples: the sample count
+// VTNbImg gives (at most what its Data holds) and the frequency VTGetFreq gives.
+struct StoredShape
+{
+    size_t samples = 0;
+    int32_t frequencyHz = 0;
+};
+
+// The shape of stored trial id; nullopt when the table is closed or the row missing.
+std::optional<StoredShape> storedShape(int32_t id);
+
+// The shape a host sized its buffers from when it names trial id and the library answers
+// from the stream of trial streamId (the same trial, or an earlier one when id is in no
+// slot): that of id, else that of streamId, else empty. No copy into a caller's buffer
+// goes beyond it.
+StoredShape callerSizedShape(int32_t id, int32_t streamId);
 
 // Solver of the centre-of-gravity estimate at load (the tridiagonal solve; the
 // benchmarks compare it with the Gauss-Jordan inverse).

@@ -17,12 +17,37 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vt::test {
 
 inline constexpr int kSimPort = 3;
+
+// A caller's buffer of n values followed by a guard of sentinels that no copy may touch.
+class GuardedBuffer
+{
+public:
+    explicit GuardedBuffer(size_t n) : m_size(n), m_values(n + kGuard, kSentinel) {}
+    float *data() { return m_values.data(); }
+    bool guardIntact() const
+    {
+        return std::all_of(m_values.begin() + static_cast<std::ptrdiff_t>(m_size),
+                           m_values.end(), [](float v) { return v == kSentinel; });
+    }
+    std::vector<float> values() const
+    {
+        return {m_values.begin(), m_values.begin() + static_cast<std::ptrdiff_t>(m_size)};
+    }
+
+private:
+    static constexpr size_t kGuard = 1024; // wider than any overrun of these trials
+    static constexpr float kSentinel = -12345.5f;
+    size_t m_size;
+    std::vector<float> m_values;
+};
 
 class RecordingFixture : public ::testing::Test
 {

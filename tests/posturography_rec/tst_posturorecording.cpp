@@ -128,6 +128,30 @@ TEST_F(RecordingTest, StoresEveryFrequencyOnBothLinkTypes)
     }
 }
 
+TEST_F(RecordingTest, RoundedCountIsTheCountEveryExportGives)
+{
+    startLibrary(2);
+    // 1013 ms at 40 Hz: 40.52 samples, 41 recorded; Duree is stored for those 41.
+    const int32_t id = record(1013, 40);
+    ASSERT_GT(id, 0);
+    const StoredTrial t = stored(id);
+    ASSERT_EQ(t.samples.size(), 82u);
+    EXPECT_EQ(t.durationMs, 1025);
+    EXPECT_EQ(VTNbImg(id), 41);
+    EXPECT_DOUBLE_EQ(VTGetDuree(id) * VTGetFreq(id), 41.0);
+
+    // Buffers sized from VTNbImg hold every copy.
+    int32_t ids[8] = {id, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(VTLoadMultiPost(ids), 1);
+    vt::test::GuardedBuffer copy(2 * 41);
+    EXPECT_EQ(VTLoadDataPost(id, copy.data()), 0);
+    EXPECT_TRUE(copy.guardIntact());
+    EXPECT_EQ(copy.values(), t.samples);
+    vt::test::GuardedBuffer x(41), y(41);
+    EXPECT_EQ(VTGraphPost(id, 0, 0, x.data(), y.data()), 1);
+    EXPECT_TRUE(x.guardIntact() && y.guardIntact());
+}
+
 TEST_F(RecordingTest, DurationLimit)
 {
     startLibrary(2);

@@ -8,11 +8,13 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
+using vt::test::GuardedBuffer;
 using vt::test::RecordingFixture;
 
 class SlotsTest : public RecordingFixture
@@ -83,6 +85,80 @@ TEST_F(SlotsTest, LoadsSlotsWithTheirCentreOfGravityEstimate)
     EXPECT_EQ(ps.slots[0].id, 0);
     EXPECT_EQ(ps.slots[2].id, 0);
     EXPECT_TRUE(ps.slots[2].raw.empty());
+}
+
+// Every graph kind whose series hold one value per sample of the window.
+constexpr uint8_t kPerSampleGraphs[] = {0, 3, 4, 5, 7, 8};
+
+TEST_F(SlotsTest, CopiesStayWithinTheCountTheSizingExportsGive)
+{
+    struct Case
+    {
+        const char *name;
+        int durationMs;
+        int samplesHeld;
+    };
+    // 40 Hz; the blob may hold more or fewer samples than Duree says.
+    const Case cases[] = {
+        {"count rounded from the duration", 1013, 41},
+        {"blob longer than announced", 1000, 45},
+        {"blob shorter than announced", 1000, 30},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> samples;
+        for (int i = 0; i < c.samplesHeld; ++i) {
+            samples.push_back(static_cast<float>(i % 7));
+            samples.push_back(static_cast<float>(-(i % 5)));
+        }
+        const int32_t id = storeSamples(samples, 40);
+        vt::openTables()->connection().exec(
+            QStringLiteral("UPDATE Posturo SET Duree = ? WHERE ID_Acq = ?"), {c.durationMs, id});
+        // A longer trial first fills the main and working streams.
+        const int32_t longer = storeTrial(400, 40);
+        int32_t ids[8] = {longer, 0, 0, 0, 0, 0, 0, 0};
+        ASSERT_EQ(VTLoadMultiPost(ids), 1);
+        ASSERT_EQ(VTLoadDataPost(longer, nullptr), 0);
+        ASSERT_EQ(VTGraphPost(longer, 0, 0, nullptr, nullptr), 1);
+
+        const int32_t n = VTNbImg(id);
+        ASSERT_GT(n, 0);
+        EXPECT_LE(n, c.samplesHeld);
+        EXPECT_NEAR(VTGetDuree(id) * VTGetFreq(id), n, 1e-9);
+        const auto count = static_cast<size_t>(n);
+
+        // Not loaded: the library answers from the longer trial's streams.
+        GuardedBuffer stale(2 * count);
+        EXPECT_EQ(VTLoadDataPost(id, stale.data()), 0);
+        EXPECT_TRUE(stale.guardIntact());
+        for (uint8_t kind : kPerSampleGraphs) {
+            GuardedBuffer first(count), second(count);
+            EXPECT_EQ(VTGraphPost(id, kind, 0, first.data(), second.data()), 1);
+            EXPECT_TRUE(first.guardIntact() && second.guardIntact()) << int(kind);
+        }
+
+        // Loaded: exactly its n samples.
+        ids[1] = id;
+        ASSERT_EQ(VTLoadMultiPost(ids), 1);
+        GuardedBuffer copy(2 * count);
+        EXPECT_EQ(VTLoadDataPost(id, copy.data()), 0);
+        EXPECT_TRUE(copy.guardIntact());
+        EXPECT_EQ(copy.values(), std::vector<float>(samples.begin(), samples.begin() + 2 * n));
+        for (uint8_t kind : kPerSampleGraphs) {
+            GuardedBuffer first(count), second(count);
+            EXPECT_EQ(VTGraphPost(id, kind, 0, first.data(), second.data()), 1);
+            EXPECT_TRUE(first.guardIntact() && second.guardIntact()) << int(kind);
+        }
+        // A window of the first second: (1 - 0) x 40 samples at most.
+        VTCutPosturo(0.0f, 1.0f);
+        const size_t window = std::min<size_t>(count, 40);
+        for (uint8_t kind : kPerSampleGraphs) {
+            GuardedBuffer first(window), second(window);
+            EXPECT_EQ(VTGraphPost(id, kind, 0, first.data(), second.data()), 1);
+            EXPECT_TRUE(first.guardIntact() && second.guardIntact()) << int(kind);
+        }
+        VTCutPosturo(0.0f, 0.0f);
+    }
 }
 
 TEST_F(SlotsTest, LoadDataPostRefusesFarSamples)

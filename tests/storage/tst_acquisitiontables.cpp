@@ -259,11 +259,39 @@ TEST_F(AcquisitionTablesTest, PosturographyModeAnswersFromPosturo)
     vt::PosturoRow trial;
     trial.durationMs = 51200;
     trial.frequencyHz = 40;
+    trial.data = QByteArray(2048 * 8, '\0');
     const int32_t id = vt::openTables()->insertPosturo(trial);
     EXPECT_EQ(VTNbImg(id), 2048);
     EXPECT_EQ(VTType(id), 6);
     EXPECT_EQ(VTGetFreq(id), 40);
     EXPECT_DOUBLE_EQ(VTGetDuree(id), 51.2);
+}
+
+TEST_F(AcquisitionTablesTest, PosturographyCountIsOneRuleEvenForRowsThatDisagree)
+{
+    ASSERT_EQ(init(), 1);
+    vt::state().options.posturography = true;
+    // VTNbImg and VTGetDuree x VTGetFreq give the samples a copy of the trial delivers:
+    // Duree x Frequence / 1000 rounded, never more than the blob holds.
+    struct Case { const char *name; int durationMs, frequency, held, count; double seconds; };
+    const Case cases[] = {
+        {"consistent", 2000, 20, 40, 40, 2.0},
+        {"count rounded up from the duration", 1013, 40, 41, 41, 1.025},
+        {"count rounded down from the duration", 1012, 40, 40, 40, 1.0},
+        {"blob longer than announced", 1000, 40, 45, 40, 1.0},
+        {"blob shorter than announced", 1000, 40, 30, 30, 0.75},
+        {"blob with half a sample", 1000, 40, 0, 0, 0.0},
+        {"no frequency", 1000, 0, 40, 0, 0.0},
+    };
+    for (const Case &c : cases) {
+        vt::PosturoRow row;
+        row.durationMs = c.durationMs;
+        row.frequencyHz = c.frequency;
+        row.data = QByteArray(c.held * 8 + (c.held == 0 ? 4 : 0), '\0');
+        const int32_t id = vt::openTables()->insertPosturo(row);
+        EXPECT_EQ(VTNbImg(id), c.count) << c.name;
+        EXPECT_DOUBLE_EQ(VTGetDuree(id), c.seconds) << c.name;
+    }
 }
 
 TEST_F(AcquisitionTablesTest, StepTableIsEmptiedAtEveryInit)
