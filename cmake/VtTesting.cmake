@@ -6,11 +6,10 @@
 # otherwise GoogleTest's own main() is used. NO_SUPPORT leaves out the Qt-based test
 # support (for programs that must not link Qt). Each test runs with
 # QT_QPA_PLATFORM=offscreen and its own application folder (EQUORIX_HOME); VT_TEST_DATA
-# points at tests/data and VT_SHARED_DATA at the shared recordings beside the repository.
+# points at tests/data, the only data a test reads.
 find_package(GTest REQUIRED)
 
 set(VT_TEST_DATA_DIR "${CMAKE_SOURCE_DIR}/tests/data")
-get_filename_component(VT_SHARED_DATA_DIR "${CMAKE_SOURCE_DIR}/../shared/data" ABSOLUTE)
 
 function(vt_add_test name)
     cmake_parse_arguments(ARG "QT_APP;NO_SUPPORT" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -31,8 +30,7 @@ function(vt_add_test name)
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
     endif()
     target_compile_definitions(${name} PRIVATE
-        VT_TEST_DATA="${VT_TEST_DATA_DIR}" VT_SHARED_DATA="${VT_SHARED_DATA_DIR}"
-        VT_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+        VT_TEST_DATA="${VT_TEST_DATA_DIR}" VT_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
     vt_set_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})

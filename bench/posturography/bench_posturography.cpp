@@ -23,8 +23,8 @@ constexpr int kTrialHz = 40;
 constexpr double kTrialSeconds = 51.2; // 2048 samples at 40 Hz
 constexpr int kSlotCount = 8;
 
-// Eight 51.2 s trials at 40 Hz taken from the shared recordings (a synthetic sway when
-// they are missing), with their heights in metres.
+// Eight 51.2 s trials at 40 Hz taken from the recordings of the test data, each used in
+// turn (a synthetic sway when they are missing), with their heights in metres.
 struct Trials
 {
     std::vector<std::vector<float>> samples;
@@ -35,10 +35,11 @@ const Trials &trials()
 {
     static const Trials loaded = [] {
         Trials out;
-        const auto recs = vt::test::loadCopRecordings(VT_SHARED_DATA "/cop-bds");
-        for (size_t i = 0; i < recs.size() && out.samples.size() < kSlotCount; ++i) {
-            out.samples.push_back(vt::test::resampleCop(recs[i], kTrialHz, kTrialSeconds));
-            out.heightsM.push_back(recs[i].heightCm * 0.01);
+        const auto recs = vt::test::loadCopRecordings(VT_TEST_DATA "/cop-bds");
+        for (size_t i = 0; !recs.empty() && out.samples.size() < kSlotCount; ++i) {
+            const auto &rec = recs[i % recs.size()];
+            out.samples.push_back(vt::test::resampleCop(rec, kTrialHz, kTrialSeconds));
+            out.heightsM.push_back(rec.heightCm * 0.01);
         }
         while (out.samples.size() < kSlotCount) {
             std::vector<float> s;

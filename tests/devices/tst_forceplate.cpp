@@ -166,7 +166,7 @@ TEST_F(ForcePlateTest, RecordingIsDecodedFrameByFrame)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.command);
         fpsim::Options options;
-        const QString recording = vt::test::sharedData("cop-bds/BDS00001.txt");
+        const QString recording = vt::test::testData("cop-bds/BDS00001.txt");
         ASSERT_TRUE(QFileInfo::exists(recording)) << recording.toStdString();
         options.replayFile = recording.toStdString();
         startPlate(c.linkType, options);

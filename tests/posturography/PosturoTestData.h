@@ -1,4 +1,4 @@
-// The real force-plate recordings of the shared data folder, read for the posturography
+// The real force-plate recordings of tests/data/cop-bds, read for the posturography
 // tests and benchmarks.
 #pragma once
 

@@ -122,7 +122,7 @@ TEST(CentreOfGravity, FastSolveMatchesGaussJordanOnSyntheticLengths)
 
 TEST(CentreOfGravity, FastSolveMatchesGaussJordanOnRealRecordings)
 {
-    const auto recordings = vt::test::loadCopRecordings(VT_SHARED_DATA "/cop-bds");
+    const auto recordings = vt::test::loadCopRecordings(VT_TEST_DATA "/cop-bds");
     ASSERT_FALSE(recordings.empty());
     for (const auto &rec : recordings) {
         for (const int f : {10, 40}) {

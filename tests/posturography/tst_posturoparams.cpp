@@ -329,7 +329,7 @@ TEST(StabiloParams, CoupledSamplesUseTheForcePlatePair)
 
 TEST(StabiloParams, MeanSpeedOfRealRecordingsMatchesThePublishedValue)
 {
-    const auto recordings = vt::test::loadCopRecordings(VT_SHARED_DATA "/cop-bds");
+    const auto recordings = vt::test::loadCopRecordings(VT_TEST_DATA "/cop-bds");
     ASSERT_FALSE(recordings.empty());
     for (const auto &rec : recordings) {
         SCOPED_TRACE(rec.trial);
@@ -349,7 +349,7 @@ TEST(StabiloParams, MeanSpeedOfRealRecordingsMatchesThePublishedValue)
 
 TEST(StabiloParams, RealRecordingsAt40HzGiveConsistentValues)
 {
-    const auto recordings = vt::test::loadCopRecordings(VT_SHARED_DATA "/cop-bds");
+    const auto recordings = vt::test::loadCopRecordings(VT_TEST_DATA "/cop-bds");
     ASSERT_FALSE(recordings.empty());
     for (const auto &rec : recordings) {
         SCOPED_TRACE(rec.trial);

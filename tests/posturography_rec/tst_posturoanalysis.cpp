@@ -42,7 +42,7 @@ protected:
 
 TEST_F(AnalysisTest, RealRecordingsGiveSensibleParameters)
 {
-    const auto recordings = vt::test::loadCopRecordings(VT_SHARED_DATA "/cop-bds");
+    const auto recordings = vt::test::loadCopRecordings(VT_TEST_DATA "/cop-bds");
     ASSERT_FALSE(recordings.empty());
     VTCutPosturo(0.0f, 0.0f);
     VTSetParamFFT(0, 0);

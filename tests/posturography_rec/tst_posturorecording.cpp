@@ -327,7 +327,7 @@ TEST_F(RecordingTest, LiveFeedReadsFreshFrames)
 
 TEST_F(RecordingTest, ReplayedRecordingKeepsItsPathLength)
 {
-    const QString file = vt::test::sharedData(QStringLiteral("cop-bds/BDS00001.txt"));
+    const QString file = vt::test::testData(QStringLiteral("cop-bds/BDS00001.txt"));
     ASSERT_TRUE(QFile::exists(file));
     fpsim::Options options;
     options.replayFile = file.toStdString();

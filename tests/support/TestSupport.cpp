@@ -35,17 +35,9 @@ QByteArray readFile(const QString &path)
     return f.readAll();
 }
 
-
 QString testData(const QString &relative)
 {
     return QDir(qEnvironmentVariable("VT_TEST_DATA_DIR", QStringLiteral(VT_TEST_DATA_DIR_DEFAULT)))
-        .filePath(relative);
-}
-
-QString sharedData(const QString &relative)
-{
-    return QDir(qEnvironmentVariable("VT_SHARED_DATA_DIR",
-                                     QStringLiteral(VT_SHARED_DATA_DIR_DEFAULT)))
         .filePath(relative);
 }
 

@@ -27,8 +27,7 @@ private:
 // Reads a whole file; empty when it does not exist.
 QByteArray readFile(const QString &path);
 
-// Path of a file in tests/data or in the shared recordings.
+// Path of a file in tests/data.
 QString testData(const QString &relative);
-QString sharedData(const QString &relative);
 
 } // namespace vt::test
