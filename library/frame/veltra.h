@@ -472,7 +472,9 @@ VT_API int32_t VTLoadMultiPost(const int32_t *ids);
  *   id           in   ID_Acq of a loaded slot (otherwise the current trial is used).
  *   destination  out  n x 2 floats (n = VTNbImg(id) samples), or NULL. At most that many
  *                     are written, also when the current trial is another one.
- * Results: 0; -2 a sample lies beyond 1000 mm (logged; nothing copied). */
+ * The slot's samples (filtered by VTSetFilterPost, if it was called) always replace the
+ * current trial's, also when the check below fails.
+ * Results: 0; -2 a sample lies beyond 1000 mm (logged; nothing copied to destination). */
 VT_API int32_t VTLoadDataPost(int32_t id, float *destination);
 
 /* Sets the analysis window of the parameters and graphs, in whole seconds (truncated;

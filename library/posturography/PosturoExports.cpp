@@ -140,8 +140,11 @@ VT_API int32_t VTLoadDataPost(int32_t id, float *destination)
 {
     return vt::guarded("VTLoadDataPost", int32_t{-2}, [&]() -> int32_t {
         auto &ps = vt::posturo::posturoState();
-        const vt::posturo::LoadedTrial *slot = vt::posturo::slotHolding(id);
-        const std::vector<float> &source = slot != nullptr ? slot->raw : ps.main.raw;
+        // The slot's samples always replace the current trial's, also when it holds the
+        // same trial: they may have been filtered since, or validated by a drawing.
+        if (const vt::posturo::LoadedTrial *slot = vt::posturo::slotHolding(id))
+            ps.main = *slot;
+        const std::vector<float> &source = ps.main.raw;
         for (size_t i = 0; i + 1 < source.size(); i += 2) {
             const float x = source[i];
             const float y = source[i + 1];
@@ -153,8 +156,6 @@ VT_API int32_t VTLoadDataPost(int32_t id, float *destination)
                 return -2;
             }
         }
-        if (slot != nullptr && slot->id != ps.main.id)
-            ps.main = *slot;
         // The host sized destination from the stored trial's count: never write beyond it.
         const size_t sized = vt::posturo::callerSizedShape(id, ps.main.id).samples;
         const size_t floats = std::min(ps.main.raw.size(), sized * 2);

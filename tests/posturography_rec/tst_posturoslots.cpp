@@ -178,6 +178,46 @@ TEST_F(SlotsTest, LoadDataPostRefusesFarSamples)
     EXPECT_EQ(VTLoadDataPost(good, nullptr), 0);
 }
 
+TEST_F(SlotsTest, LoadDataPostCopiesTheSlotEvenWhenItsTrialIsCurrent)
+{
+    std::vector<float> samples;
+    for (int i = 0; i < 200; ++i) {
+        samples.push_back(static_cast<float>(10.0 * std::sin(i * 0.05)));
+        samples.push_back(-30.0f + static_cast<float>(i % 9));
+    }
+    samples[2 * 50] = 300.0f; // beyond the plate: a drawing sets it to 0
+    const int32_t id = storeSamples(samples, 20);
+    int32_t ids[8] = {id, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(VTLoadMultiPost(ids), 1);
+    const auto &ps = vt::posturo::posturoState();
+
+    // Drawn first: the current trial holds the same trial, validated.
+    ASSERT_EQ(VTDrawCG(id, 200, 0, 0, 1.0f, 0, 2), 1);
+    ASSERT_EQ(ps.main.id, id);
+    std::vector<float> out(400, 0.0f);
+    EXPECT_EQ(VTLoadDataPost(id, out.data()), 0);
+    EXPECT_EQ(out, samples);
+
+    // Filtered in its slot: the copy is the filtered trial.
+    VTSetFilterPost(ids, 1);
+    ASSERT_NE(ps.slots[0].raw, samples);
+    EXPECT_EQ(VTLoadDataPost(id, out.data()), 0);
+    EXPECT_EQ(out, ps.slots[0].raw);
+    EXPECT_EQ(ps.main.raw, ps.slots[0].raw);
+
+    // A slot refused for a far sample still becomes the current trial; the destination
+    // is left alone.
+    std::vector<float> far(200, 1.0f);
+    far[2 * 37] = 1200.0f;
+    ids[1] = storeSamples(far, 20);
+    ASSERT_EQ(VTLoadMultiPost(ids), 1);
+    std::vector<float> untouched(200, -7.0f);
+    EXPECT_EQ(VTLoadDataPost(ids[1], untouched.data()), -2);
+    EXPECT_EQ(untouched, std::vector<float>(200, -7.0f));
+    EXPECT_EQ(ps.main.id, ids[1]);
+    EXPECT_EQ(ps.main.raw, far);
+}
+
 TEST_F(SlotsTest, CutWindowTruncatesAndSwaps)
 {
     struct Case
