@@ -87,7 +87,8 @@ struct PosturoState
     std::atomic<bool> validated{false};
     std::atomic<bool> paused{false};
 
-    // Set after each recording: the last load, inclination and lateral offset.
+    // The last load, inclination and lateral offset (degrees) of the running or last
+    // recording: reset when a recording starts, the angles computed in live view only.
     float lastLoad = 0.0f;
     float inclinationDeg = 0.0f;
     float lateralDeg = 0.0f;

@@ -81,6 +81,11 @@ Outcome recordKind6(TAcqPosturo &worker, const TrialRequest &request)
     TfmProgress *dialog = st.initScope ? st.initScope->progress.get() : nullptr;
     const bool liveView = config().values.platePosturo.visuRealTime;
 
+    // Nothing of the previous trial shows while this one starts (or without live view).
+    ps.lastLoad = 0.0f;
+    ps.inclinationDeg = 0.0f;
+    ps.lateralDeg = 0.0f;
+
     showProgress(dialog, n);
     QTimer timer;
     timer.setInterval(static_cast<int>(std::lround(1000.0 / request.frequencyHz)));

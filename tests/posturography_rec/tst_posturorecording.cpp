@@ -270,6 +270,15 @@ TEST_F(RecordingTest, LiveViewDrawsAndReportsTheSwayAngles)
         for (int x = 0; x < 600; x += 2)
             drawn += picture.pixel(x, y) != background ? 1 : 0;
     EXPECT_GT(drawn, 10);
+
+    // The next recording, without live view, computes no angle: it shows none of the
+    // previous trial's.
+    startLibrary(2, options, false);
+    ASSERT_GT(record(500, 40), 0);
+    VTGetInfoAcqui(&load, &inclination, &lateral);
+    EXPECT_EQ(inclination, 0.0f);
+    EXPECT_EQ(lateral, 0.0f);
+    EXPECT_GT(load, 1.0f);
 }
 
 TEST_F(RecordingTest, SensorLogGoesToTheDataFolder)
