@@ -4,7 +4,8 @@
 // Result codes of loadAcquisition: N (recorded images) on success; -1 no row; -2 no plate
 // row, or a plate type outside 1..14; -3 an unexpected failure; -4 no usable image data
 // (empty, corrupt or short blob, image count or size not positive, images that do not
-// fit the plate); -5 the linked posturography recording of a coupled row cannot be loaded.
+// fit the plate: columns x rows of its plate row, or for the walkway whole rows of its
+// row count, the columns following from the stored size); -5 the linked posturography recording of a coupled row cannot be loaded.
 // Every refusal writes one line to the log.
 #pragma once
 

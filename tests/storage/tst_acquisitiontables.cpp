@@ -166,12 +166,25 @@ TEST_F(AcquisitionTablesTest, BrokenRowsAreRefusedWithALogLine)
 TEST_F(AcquisitionTablesTest, WalkwayRowKeepsItsWidth)
 {
     ASSERT_EQ(init(), 1);
-    // Three 64 x 64 modules: 12288 cells, more than one plate row describes.
-    const int size = 3 * 64 * 64;
-    const int32_t id = insertRow(vt::kKindSteps, 2, size, 12, images(3, size), 0);
-    ASSERT_EQ(VTLoadData(id, nullptr), 2);
-    EXPECT_EQ(vt::currentAcquisition().plate.columns, 192);
-    EXPECT_EQ(vt::currentAcquisition().plate.imageSize, size);
+    // The plate row describes one 64 x 64 module; a walkway of several modules stores
+    // wider images. Only the walkway's images may differ from the plate row's size.
+    struct Case { const char *name; int plate, size, result, columns; };
+    const Case cases[] = {
+        {"one module", 12, 64 * 64, 2, 64},
+        {"two modules", 12, 2 * 64 * 64, 2, 128},
+        {"three modules", 12, 3 * 64 * 64, 2, 192},
+        {"not whole rows of the walkway", 12, 4000, -4, 0},
+        {"another plate", 3, 2 * 50 * 40, -4, 0},
+    };
+    for (const Case &c : cases) {
+        const int32_t id = insertRow(vt::kKindSteps, 2, c.size, c.plate, images(3, c.size), 0);
+        ASSERT_EQ(VTLoadData(id, nullptr), c.result) << c.name;
+        if (c.result < 0)
+            continue;
+        EXPECT_EQ(vt::currentAcquisition().plate.columns, c.columns) << c.name;
+        EXPECT_EQ(vt::currentAcquisition().plate.rows, 64) << c.name;
+        EXPECT_EQ(vt::currentAcquisition().plate.imageSize, c.size) << c.name;
+    }
 }
 
 TEST_F(AcquisitionTablesTest, LoadHandsOverToLaterModulesAndCountsPhases)
