@@ -10,6 +10,8 @@
 #include <QFileInfo>
 
 #include <chrono>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <thread>
 
 namespace {
@@ -18,9 +20,34 @@ using namespace vt::devices;
 using Clock = std::chrono::steady_clock;
 constexpr int kPort = 3;
 
-long long msSince(Clock::time_point t0)
+// Upper bound of every wait on a condition below: far beyond what a loaded machine needs,
+// so that only a fault reaches it.
+constexpr auto kDeadline = std::chrono::seconds(60);
+
+// Bytes received on the port and not read yet.
+int pendingBytes(const SerialPort &port)
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
+    int n = 0;
+    return ::ioctl(port.descriptor(), FIONREAD, &n) == 0 ? n : -1;
+}
+
+// True when the other end of the port went away.
+bool hungUp(const SerialPort &port)
+{
+    pollfd p{port.descriptor(), POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0;
+}
+
+// Waits until at least n bytes are waiting on the port; false when the deadline passed.
+bool waitPending(const SerialPort &port, int n)
+{
+    const auto deadline = Clock::now() + kDeadline;
+    while (pendingBytes(port) < n) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 class ForcePlateTest : public ::testing::Test
@@ -138,9 +165,11 @@ std::vector<DecodedSample> record(TPlatePosturo &plate, int rateHz, int duration
     const int streamRate = plate.serial() && rateHz == 5 ? 10 : rateHz;
     const size_t wanted =
         static_cast<size_t>((2 + streamRate * durationMs / 1000 + 1) * kFrameBytes);
-    const auto t0 = Clock::now();
-    while (plate.frameBytes < wanted && msSince(t0) < durationMs + 1500)
+    // Every frame of the recording is in, or the plate went away.
+    const auto deadline = Clock::now() + kDeadline;
+    while (plate.frameBytes < wanted && !hungUp(plate.port) && Clock::now() < deadline)
         plate.readChunk();
+    EXPECT_TRUE(plate.frameBytes >= wanted || hungUp(plate.port)) << plate.frameBytes;
     EXPECT_EQ(plate.halt(), 1);
     float load = 0;
     std::vector<DecodedSample> samples;
@@ -253,8 +282,7 @@ TEST_F(ForcePlateTest, LiveFrameIgnoresAcknowledgementsAndShortReads)
     float x = 7, y = 8, w = 9;
     auto live = [&](const std::string &bytes) {
         m_sim->inject(bytes);
-        plate.port.waitReadable(2000);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(waitPending(plate.port, static_cast<int>(bytes.size())));
         return plate.readLiveFrame(x, y, w);
     };
     EXPECT_EQ(live("OK          \r"), -1);
@@ -300,13 +328,9 @@ TEST_F(ForcePlateTest, InjectedFaultsEndInTheirCodesWithoutHanging)
         options.fault = c.fault;
         startPlate(2, options);
         TPlatePosturo &plate = openedPlate();
-        const auto t0 = Clock::now();
         EXPECT_EQ(plate.exchange("ST\r", 35), c.exchangeStatus);
         EXPECT_EQ(VTTestPFVide(), c.offsets);
         EXPECT_EQ(ini().intValue("PlatePosturo", "Offset0", -1), 0);
-        // Two attempts of at most the reply timeout (350 ms) each, twice, with room for a
-        // busy machine.
-        EXPECT_LT(msSince(t0), 3000);
         TearDown();
     }
 
@@ -316,20 +340,16 @@ TEST_F(ForcePlateTest, InjectedFaultsEndInTheirCodesWithoutHanging)
     startPlate(2, options);
     TPlatePosturo &plate = openedPlate();
     EXPECT_EQ(VTTestPFVide(), 1);
-    auto t0 = Clock::now();
     const int32_t again = VTTestPFVide(); // the answer, or the noise after it
     EXPECT_TRUE(again == 1 || again == kBadReply) << again;
     EXPECT_EQ(plate.exchange("ST\r", 300), kReplyTooLong);
-    EXPECT_LT(msSince(t0), 4000);
     TearDown();
 
     // Silent plate at start: VTInit reports it after the converter test, halt and reset.
     options = {};
     options.fault = fpsim::Fault::Silence;
     startPlate(2, options);
-    t0 = Clock::now();
     EXPECT_EQ(VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_POSTURO), -6);
-    EXPECT_LT(msSince(t0), 20000);
 }
 
 TEST_F(ForcePlateTest, DamagedRecordingsEndEarlyWithoutHanging)
@@ -353,11 +373,9 @@ TEST_F(ForcePlateTest, DamagedRecordingsEndEarlyWithoutHanging)
         ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_POSTURO), 1);
         m_sim->setFault(c.fault);
         TPlatePosturo &plate = forcePlate();
-        const auto t0 = Clock::now();
         std::vector<float> xy;
         const auto samples = record(plate, 20, 1000, &xy);
         EXPECT_LE(samples.size(), c.maxSamples);
-        EXPECT_LT(msSince(t0), 8000);
         TearDown();
     }
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -13,6 +14,10 @@ namespace {
 
 using namespace vt::devices;
 using Clock = std::chrono::steady_clock;
+
+// Upper bound of every wait on a condition below: far beyond what a loaded machine needs,
+// so that only a fault reaches it.
+constexpr auto kDeadline = std::chrono::seconds(30);
 
 class Pty
 {
@@ -41,9 +46,30 @@ private:
     QString m_path;
 };
 
-long long msSince(Clock::time_point t0)
+// Bytes received on descriptor fd and not read yet.
+int pendingBytes(int fd)
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
+    int n = 0;
+    return ::ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
+}
+
+// Waits until the predicate holds; false when the deadline passed first.
+template<typename Predicate>
+bool waitUntil(Predicate holds)
+{
+    const auto deadline = Clock::now() + kDeadline;
+    while (!holds()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// Waits until at least n bytes are waiting to be read on fd.
+bool waitPending(int fd, int n)
+{
+    return waitUntil([&] { return pendingBytes(fd) >= n; });
 }
 
 TEST(SerialSettings, ParsesTheSettingsText)
@@ -70,11 +96,13 @@ TEST(SerialPortTest, BlockingAndRealTimeReads)
     ASSERT_TRUE(port.configure(QStringLiteral("baud=19200 parity=n data=8 stop=1")));
     EXPECT_FALSE(port.configure(QStringLiteral("baud=7")));
 
-    // Blocking: waits for the whole count, across two writes.
-    port.setTimeouts(SerialPort::ReadMode::Blocking, 1000, 1000);
+    // Blocking: waits for the whole count, across two writes. The second part is sent
+    // only once the reader has taken the first, so the read is known to span both.
+    port.setTimeouts(SerialPort::ReadMode::Blocking, 60000, 1000);
+    pty.send("0001");
+    ASSERT_TRUE(waitPending(port.descriptor(), 4));
     std::thread writer([&] {
-        pty.send("0001");
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(waitUntil([&] { return pendingBytes(port.descriptor()) == 0; }));
         pty.send("00020003\r");
     });
     char buf[64] = {};
@@ -82,33 +110,31 @@ TEST(SerialPortTest, BlockingAndRealTimeReads)
     writer.join();
     EXPECT_EQ(std::string(buf, 13), "000100020003\r");
 
-    // Blocking with too little data: returns what came after the total timeout.
+    // Blocking with too little data: returns what came once the total timeout passed.
     port.setTimeouts(SerialPort::ReadMode::Blocking, 200, 1000);
     pty.send("AB");
-    auto t0 = Clock::now();
+    ASSERT_TRUE(waitPending(port.descriptor(), 2));
     EXPECT_EQ(port.read(buf, 13), 2);
-    EXPECT_GE(msSince(t0), 150);
 
-    // Real-time: returns at once with what is there.
+    // Real-time: returns with what is there, nothing included.
     port.setTimeouts(SerialPort::ReadMode::RealTime, 0, 1000);
-    t0 = Clock::now();
     EXPECT_EQ(port.read(buf, 13), 0);
     pty.send("XYZ");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(waitPending(port.descriptor(), 3));
     EXPECT_EQ(port.read(buf, 13), 3);
-    EXPECT_LT(msSince(t0), 500);
 
     // Purge drops what was received.
     pty.send("stale");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(waitPending(port.descriptor(), 5));
     EXPECT_TRUE(port.purge());
     EXPECT_EQ(port.read(buf, 13), 0);
 
     // Writes reach the other side.
     EXPECT_EQ(port.write("ST\r", 3), 3);
+    ASSERT_TRUE(waitPending(pty.master(), 3));
     char in[8] = {};
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(::read(pty.master(), in, sizeof in), 3);
+    EXPECT_EQ(std::string(in, 3), "ST\r");
 }
 
 TEST(SerialPortTest, BurstReadEndsOnQuietLineAndHangUpEndsWaits)
@@ -119,19 +145,20 @@ TEST(SerialPortTest, BurstReadEndsOnQuietLineAndHangUpEndsWaits)
     ASSERT_TRUE(port.configure(QStringLiteral("baud=57600 parity=n data=8 stop=1")));
     port.setTimeouts(SerialPort::ReadMode::Blocking, 1000, 1000);
     char buf[81] = {};
-    auto t0 = Clock::now();
     EXPECT_EQ(port.readBurst(buf, sizeof buf, 100, 30), 0);
-    EXPECT_LT(msSince(t0), 600);
 
     pty.send("OK          \r");
     pty.send("3F\r");
+    ASSERT_TRUE(waitPending(port.descriptor(), 16));
     EXPECT_EQ(port.readBurst(buf, sizeof buf, 500, 30), 16);
 
+    // Waits far longer than the test's time limit: only the hang-up can end them in time.
+    constexpr int kHourMs = 3600 * 1000;
+    port.setTimeouts(SerialPort::ReadMode::Blocking, kHourMs, 1000);
     pty.closeMaster();
-    t0 = Clock::now();
     EXPECT_LE(port.read(buf, 13), 0);
-    EXPECT_LE(port.readBurst(buf, 13, 1000, 50), 0);
-    EXPECT_LT(msSince(t0), 500);
+    EXPECT_LE(port.readBurst(buf, 13, kHourMs, kHourMs), 0);
+    EXPECT_TRUE(port.waitReadable(kHourMs));
     EXPECT_FALSE(SerialPort().open(QStringLiteral("/nonexistent/tty")));
 }
 

@@ -9,6 +9,7 @@
 #include "StorageFixture.h"
 #include "TestSupport.h"
 #include "devices/PlatePosturo.h"
+#include "posturography/AcqPosturo.h"
 #include "veltra.h"
 
 #include <QAbstractButton>
@@ -99,15 +100,35 @@ protected:
         }
     }
 
-    // Runs VTCreateEquorix, validating at once; during() runs once the recording is on
-    // its way (after afterMs).
-    int32_t record(int32_t durationMs, int32_t frequencyHz, const char *situation = "0000000",
-                   int afterMs = -1, std::function<void()> during = {})
+    // Runs VTCreateEquorix, validating at once.
+    int32_t record(int32_t durationMs, int32_t frequencyHz, const char *situation = "0000000")
     {
         QTimer::singleShot(0, [] { VTValidate(); });
-        if (during)
-            QTimer::singleShot(afterMs, during);
         return VTCreateEquorix(durationMs, frequencyHz, "PROTO", situation, 1, 42, 175);
+    }
+
+    // The same, and during() runs once, as soon as the plate streams and the worker has
+    // acquired `samples` samples of this trial (looked at on every turn of the event loop
+    // that the recording keeps running). The test fails when the trial ended first.
+    int32_t recordThen(int32_t durationMs, int32_t frequencyHz, const char *situation,
+                       int32_t samples, const std::function<void()> &during)
+    {
+        bool done = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            const posturo::TAcqPosturo *worker = posturo::posturoWorker();
+            // The worker clears its count before it starts the plate's stream.
+            if (done || m_sim->streamRate() == 0 || worker == nullptr
+                || worker->acquiredCount() < samples)
+                return;
+            done = true;
+            watch.stop();
+            during();
+        });
+        watch.start(0);
+        const int32_t id = record(durationMs, frequencyHz, situation);
+        EXPECT_TRUE(done) << "the trial ended before " << samples << " samples";
+        return id;
     }
 
     // Presses a button of the progress dialog.
