@@ -37,6 +37,22 @@
         <source>Unknown Plateform - Plateforme inconnue</source>
         <translation>Unknown platform</translation>
     </message>
+    <message>
+        <source>le lien ne mène à aucun fichier</source>
+        <translation>the link leads to no file</translation>
+    </message>
+    <message>
+        <source>ce n&apos;est pas un fichier</source>
+        <translation>it is not a file</translation>
+    </message>
+    <message>
+        <source>fichier trop volumineux</source>
+        <translation>file too large</translation>
+    </message>
+    <message>
+        <source>Le fichier de configuration %1 ne peut pas être lu : %2.</source>
+        <translation>The configuration file %1 cannot be read: %2.</translation>
+    </message>
 </context>
 <context>
     <name>VeltraUnits</name>

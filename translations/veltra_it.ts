@@ -37,6 +37,22 @@
         <source>Unknown Plateform - Plateforme inconnue</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>le lien ne mène à aucun fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ce n&apos;est pas un fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fichier trop volumineux</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier de configuration %1 ne peut pas être lu : %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VeltraUnits</name>

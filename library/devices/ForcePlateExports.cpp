@@ -40,6 +40,8 @@ VT_API int32_t VTReadCoefCalibration(float *coefficients)
 VT_API int32_t VTInitPlate(uint8_t useStoredHandle)
 {
     return vt::guarded("VTInitPlate", int32_t{-3}, [&]() -> int32_t {
+        if (!vt::config().iniUnreadableReason().isEmpty())
+            return vt::kConfigUnreadable;
         if (!vt::config().iniExists())
             return kNoConfigFile;
         auto &plate = vt::devices::forcePlate();

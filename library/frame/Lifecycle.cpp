@@ -82,6 +82,11 @@ int32_t initLibrary(VTWindow host, const char *database, int32_t options)
         enter(InitStep::ReadConfiguration);
         logLine(QStringLiteral("Read ini file"));
         result = config().readAtInit();
+        if (result == kConfigUnreadable) {
+            logLine(QStringLiteral("Error code %1").arg(kConfigUnreadable));
+            exitLibrary();
+            return kConfigUnreadable;
+        }
         enter(InitStep::UnitLabels);
         logLine(QStringLiteral("init unit labels"));
         config().rebuildUnitLabels();

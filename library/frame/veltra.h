@@ -64,6 +64,10 @@ typedef void *VTWindow;
 #define VT_OPT_POSTURO        0x0004 /* posturography mode: force plate, posturography worker */
 #define VT_OPT_PLATE_IN_PODO  0x0400 /* open the force plate although VT_OPT_POSTURO is clear */
 
+/* Failures that several exports share (each export lists the ones it can return). */
+#define VT_ERR_CONFIG_UNREADABLE (-9)  /* VELTRA.INI exists but cannot be read (not a plain
+                                          file, no permission, too large); logged and shown */
+
 /* Database name without posturography: the posturography table stays closed. */
 #define VT_DB_NO_POSTURO "RURUVUZE"
 
@@ -76,7 +80,8 @@ typedef void *VTWindow;
  * Results:  1 ready; 2 ready, but the force plate's zero-load offsets showed a loaded plate;
  *          -2 already initialised (nothing changes); -3 failure during initialisation (the
  *          library is closed again); -5 (without force plate options) the pressure plate
- *          could not be set up; -6 the force plate was to be opened and did not answer. */
+ *          could not be set up; -6 the force plate was to be opened and did not answer;
+ *          VT_ERR_CONFIG_UNREADABLE (-9, the library is closed again); */
 VT_API int32_t VTInit(void *instance, VTWindow host, const char *database, int32_t options);
 
 /* Closes what VTInit opened. Results: 1 closed; -1 an acquisition is running (nothing is
@@ -318,8 +323,8 @@ VT_API int32_t VTReadCoefCalibration(float *coefficients);
  *                        calibration-in-plate flag are switched off) and use the stored
  *                        offsets; zero: read calibration and offsets from the plate.
  * On success the port switches to immediate reads (serial plate).
- * Results: 1; 2 loaded plate; -8 VELTRA.INI does not exist; otherwise the failure of the
- * initialisation (-2, -3, -5, -6). */
+ * Results: 1; 2 loaded plate; -8 VELTRA.INI does not exist; -9 it cannot be read;
+ * otherwise the failure of the initialisation (-2, -3, -5, -6). */
 VT_API int32_t VTInitPlate(uint8_t useStoredHandle);
 
 /* Sets (non-zero) or clears (0) the calibration-in-plate flag: when set, initialising the

@@ -14,6 +14,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <functional>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kUnknownInterface = QStringLiteral("Unknown Plate Interface - Interface inconnue : ");
@@ -195,6 +201,57 @@ TEST_F(ConfigTest, MissingFileWarnsUntilCancelledOrNobodyCanAnswer)
     EXPECT_EQ(vt::messages::shown().count(kMissingFile), 3);
     EXPECT_EQ(m_quitRequests, 1);
     EXPECT_EQ(vt::config().values.plate.name, "ARVEN");
+}
+
+TEST_F(ConfigTest, UnreadableFileIsReportedAsSuchAndStopsTheStart)
+{
+    // Present but unreadable: the library says so and does not go on to a force plate
+    // that would then "not answer" on a default port.
+    struct Case
+    {
+        const char *name;
+        std::function<bool(const QString &path)> make;
+        bool permissionOnly = false;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [](const QString &path) { return QDir().mkpath(path); }},
+        {"a named pipe",
+         [](const QString &path) { return ::mkfifo(QFile::encodeName(path), 0600) == 0; }},
+        {"larger than any settings file",
+         [](const QString &path) {
+             QFile f(path);
+             return f.open(QIODevice::WriteOnly)
+                    && f.resize(vt::platform::IniFile::kMaxFileBytes + 1);
+         }},
+        {"without read permission",
+         [](const QString &path) {
+             QFile f(path);
+             return f.open(QIODevice::WriteOnly) && f.write("[Main]\nLastUser=3\n") > 0
+                    && f.setPermissions(QFileDevice::WriteOwner);
+         },
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        vt::test::TempAppFolder folder;
+        vt::state().relocate(folder.path());
+        vt::messages::reset();
+        const QString path = folder.file("VELTRA.INI");
+        ASSERT_TRUE(c.make(path));
+        if (c.permissionOnly && ::geteuid() == 0)
+            continue; // the superuser reads every file
+        EXPECT_EQ(VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_POSTURO), VT_ERR_CONFIG_UNREADABLE);
+        EXPECT_TRUE(vt::state().notInitialised);
+        const QStringList shown = vt::messages::shown();
+        ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+        EXPECT_TRUE(shown.first().contains("VELTRA.INI")) << shown.first().toStdString();
+        EXPECT_FALSE(shown.first().contains(kMissingFile));
+        const QString log = QString::fromUtf8(vt::test::readFile(folder.file("_veltra.log")));
+        EXPECT_TRUE(log.contains("VELTRA.INI cannot be read")) << log.toStdString();
+        EXPECT_FALSE(log.contains("Posturo Init")) << log.toStdString();
+        EXPECT_EQ(VTInitPlate(0), VT_ERR_CONFIG_UNREADABLE);
+    }
+    vt::state().relocate(m_folder.path());
 }
 
 TEST_F(ConfigTest, LowerCaseFileNameIsFoundReadAndWrittenInPlace)

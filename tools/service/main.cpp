@@ -43,6 +43,8 @@ const char *initResultText(int32_t result)
     case -3: return "initialisation failed (see _veltra.log in the application folder)";
     case -5: return "the pressure plate could not be set up";
     case -6: return "the force plate did not answer";
+    case VT_ERR_CONFIG_UNREADABLE:
+        return "VELTRA.INI exists but cannot be read (see _veltra.log in the application folder)";
     default: return "unexpected result";
     }
 }

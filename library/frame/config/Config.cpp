@@ -169,8 +169,34 @@ bool Configuration::iniExists() const
     return QFileInfo(iniPath()).isFile();
 }
 
+QString Configuration::iniUnreadableReason() const
+{
+    const QString path = iniPath();
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return QString();
+    if (!info.exists())
+        return QCoreApplication::translate("VeltraConfig", "le lien ne mène à aucun fichier");
+    if (!info.isFile())
+        return QCoreApplication::translate("VeltraConfig", "ce n'est pas un fichier");
+    if (info.size() > platform::IniFile::kMaxFileBytes)
+        return QCoreApplication::translate("VeltraConfig", "fichier trop volumineux");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    return QString();
+}
+
 int32_t Configuration::readAtInit()
 {
+    if (const QString reason = iniUnreadableReason(); !reason.isEmpty()) {
+        logLine(QStringLiteral("VELTRA.INI cannot be read : %1 : %2").arg(iniPath(), reason));
+        showError(QCoreApplication::translate("VeltraConfig",
+                                              "Le fichier de configuration %1 ne peut pas être "
+                                              "lu : %2.")
+                      .arg(iniPath(), reason));
+        return kConfigUnreadable;
+    }
     // The file may be put in place while the warning shows: OK looks again.
     while (!iniExists()) {
         Message warning;

@@ -84,6 +84,8 @@ namespace vt {
 
 inline constexpr char kConfigFileName[] = "VELTRA.INI";
 inline constexpr char kPedoraFileName[] = "Pedora.INI";
+// Result of the configuration reading when VELTRA.INI exists but cannot be read.
+inline constexpr int32_t kConfigUnreadable = -9;
 
 // Plate models by type number (the ID_Pla of the plate table).
 enum class PlateFamily { Other, Quadrix, HvlQuad, Walkway };
@@ -218,13 +220,18 @@ public:
     // Path of VELTRA.INI (the existing spelling when the file exists).
     QString iniPath() const;
     bool iniExists() const;
+    // Why VELTRA.INI exists and cannot be read (not a plain file, no permission, larger
+    // than any settings file), in the user's language; empty when it is readable or missing.
+    QString iniUnreadableReason() const;
 
     // Initialisation step: warns while VELTRA.INI is missing (OK looks again, Cancel asks
     // the host to quit and goes on with defaults; nobody to answer: goes on with
     // defaults), reads every key, checks the plate interface and name, sets the plate up,
     // sets the current noise threshold, reads Pedora.INI, creates the sensor folder when
     // needed, and passes the values on to the acquisition settings. Returns 1 when the
-    // plate was set up, -5 when it was not, 0 when no plate module is installed.
+    // plate was set up, -5 when it was not, 0 when no plate module is installed, and
+    // kConfigUnreadable (logged and shown, nothing read) when the file exists but cannot
+    // be read: its defaults would point the devices at the wrong ports.
     int32_t readAtInit();
 
     // First start: when [cpu] overlap is absent, identifies the processor and writes
