@@ -289,6 +289,11 @@ bool createSchema(QSqlDatabase &db, QString *error)
     return runInTransaction(db, [&](QString *err) { return createAll(db, err); }, error);
 }
 
+bool createTables(QSqlDatabase &db, QString *error)
+{
+    return createAll(db, error);
+}
+
 int loadInitialRows(QSqlDatabase &db, const QString &dataDir, QString *error)
 {
     int total = 0;

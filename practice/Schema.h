@@ -17,16 +17,19 @@ class QSqlDatabase;
 
 namespace practice {
 
-// Creates every table and named index that is missing, and the single practice identity
-// row. Returns false (with *error set when given) on the first failing statement; the
-// whole creation is one transaction.
 // Runs work in one transaction on db: committed when work returns true, rolled back
 // otherwise (or when the commit fails), so a failure half-way leaves every row in place.
 // work and the failed step write their reason into *error.
 bool runInTransaction(QSqlDatabase &db, const std::function<bool(QString *)> &work,
                       QString *error = nullptr);
 
+// Creates every table and named index that is missing, and the single practice identity
+// row. Returns false (with *error set when given) on the first failing statement; the
+// whole creation is one transaction.
 bool createSchema(QSqlDatabase &db, QString *error = nullptr);
+// The same statements inside a transaction the caller holds (the database tool's schema
+// apply, which must stay one transaction).
+bool createTables(QSqlDatabase &db, QString *error = nullptr);
 
 // The tables createSchema creates, in creation order.
 QStringList schemaTables();

@@ -21,7 +21,7 @@ vt::storage::SchemaRegistry allModules()
     vt::storage::SchemaModule practiceModule;
     practiceModule.name = QStringLiteral("practice");
     practiceModule.createOwnTables = [](QSqlDatabase &db, QString *error) {
-        return practice::createSchema(db, error);
+        return practice::createTables(db, error);
     };
     practiceModule.ownTableNames = practice::schemaTables();
     practiceModule.loadOwnInitialRows = [](QSqlDatabase &db, QString *error) {

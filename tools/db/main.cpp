@@ -1,11 +1,16 @@
 // equorix-db: creates, checks and describes the database of a data folder.
 //
 //   equorix-db init <folder> [--alias NAME]   create every table at the current schema
-//                                             version and load the initial rows; with
-//                                             --alias, register NAME on the folder in
+//                                             version (migrating an older database in
+//                                             one transaction; a newer one is refused)
+//                                             and load the initial rows; with --alias,
+//                                             register NAME on the folder in
 //                                             <app>/aliases.ini
-//   equorix-db check <folder>                 check the schema version and the tables
+//   equorix-db check <folder>                 check the file's integrity, the schema
+//                                             version and every table's columns
 //   equorix-db info <folder>                  tables, row counts and schema version
+//
+// check and info only read: they open the file read-only and change nothing in it.
 //   equorix-db admin <folder> <user>          set the user's password (the user is created
 //                                             when missing); the password is read from
 //                                             standard input, without echo on a terminal
@@ -23,8 +28,8 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
-#include <cmath>
 #include <cstdio>
+#include <optional>
 
 #ifdef EQUORIX_DB_WITH_PRACTICE
 #include "UserAccounts.h"
@@ -55,17 +60,47 @@ int usage()
     return 2;
 }
 
+// The schema version of an existing database, read without changing the file; an empty
+// optional for a new file. Sets *error and returns false when the file is newer than this
+// program (nothing may write to it) or cannot be read.
+bool writableVersion(const QString &path, std::optional<double> *stored, QString *error)
+{
+    stored->reset();
+    if (!QFileInfo::exists(path))
+        return true;
+    Connection c;
+    if (!c.openReadOnly(path, error))
+        return false;
+    *stored = vt::storage::storedSchemaVersion(c);
+    if (*stored && vt::storage::versionX10(**stored) > vt::storage::kSchemaVersionX10) {
+        *error = vt::storage::newerSchemaText(c, **stored)
+                 + QStringLiteral(": nothing written, use the program that created it");
+        return false;
+    }
+    return true;
+}
+
 int init(const QString &folder, const QString &alias)
 {
     if (!QDir().mkpath(folder))
         return failure(QStringLiteral("cannot create %1").arg(folder));
-    Connection c;
+    const QString path = vt::storage::databaseFile(folder);
     QString error;
-    if (!c.open(vt::storage::databaseFile(folder), true, &error))
+    std::optional<double> before;
+    // Checked before the file is opened for writing: that open alone switches the journal.
+    if (!writableVersion(path, &before, &error))
+        return failure(error);
+    Connection c;
+    if (!c.open(path, true, &error))
         return failure(error);
     const auto registry = equorixdb::allModules();
     if (!vt::storage::applySchema(c, registry, &error))
         return failure(error);
+    if (before && vt::storage::versionX10(*before) < vt::storage::kSchemaVersionX10)
+        out(QStringLiteral("%1 : schema %2 migrated to %3")
+                .arg(QDir(folder).absolutePath())
+                .arg(*before)
+                .arg(vt::storage::kSchemaVersion));
     int added = 0;
     for (const auto &module : registry.modules()) {
         int n = 0;
@@ -96,42 +131,41 @@ int check(const QString &folder)
 {
     Connection c;
     QString error;
-    if (!c.open(vt::storage::databaseFile(folder), false, &error))
+    if (!c.openReadOnly(vt::storage::databaseFile(folder), &error))
         return failure(error);
+    // A damaged file makes every later answer doubtful: its problems are the report.
+    const QStringList damage = vt::storage::integrityProblems(c);
+    for (const QString &problem : damage)
+        out(QStringLiteral("integrity: %1").arg(problem));
+    if (!damage.isEmpty())
+        return failure(QStringLiteral("%1 is damaged").arg(c.path()));
     if (!c.tableExists(QStringLiteral("Version")))
         return failure(QStringLiteral("no table Version"));
-    const auto version = c.scalar(QStringLiteral("SELECT Version FROM Version WHERE NomTable = ?"),
-                                  {QStringLiteral("Data")});
+    const auto version = vt::storage::storedSchemaVersion(c);
     if (!version)
         return failure(QStringLiteral("no row \"Data\" in Version"));
     int problems = 0;
-    if (std::lround(version->toDouble() * 10) < std::lround(vt::storage::kSchemaVersion * 10)) {
-        out(QStringLiteral("schema version %1 below %2")
-                .arg(version->toDouble())
+    const int versionX10 = vt::storage::versionX10(*version);
+    if (versionX10 < vt::storage::kSchemaVersionX10) {
+        out(QStringLiteral("schema version %1 below %2: equorix-db init migrates it")
+                .arg(*version)
                 .arg(vt::storage::kSchemaVersion));
         ++problems;
+    } else if (versionX10 > vt::storage::kSchemaVersionX10) {
+        out(vt::storage::newerSchemaText(c, *version));
+        ++problems;
     }
-    QStringList expected;
-    QSqlQuery q = c.query(QStringLiteral("SELECT NomTable FROM Version ORDER BY NomTable"));
-    while (q.next())
-        expected << q.value(0).toString();
     const auto registry = equorixdb::allModules();
-    for (const auto &module : registry.modules())
-        for (const auto &t : module.tables)
-            if (!expected.contains(t.name, Qt::CaseInsensitive))
-                expected << t.name;
-    for (const QString &t : expected) {
-        if (!c.tableExists(t)) {
-            out(QStringLiteral("table %1 missing").arg(t));
-            ++problems;
-        }
-    }
+    const QStringList differences = vt::storage::compareWithSchema(c, registry);
+    for (const QString &d : differences)
+        out(d);
+    problems += int(differences.size());
     if (problems > 0)
         return failure(QStringLiteral("%1 problem(s) in %2").arg(problems).arg(folder));
-    out(QStringLiteral("%1 : schema %2, %3 tables, ok")
+    out(QStringLiteral("%1 : schema %2, %3 tables, integrity ok")
             .arg(QDir(folder).absolutePath())
-            .arg(version->toDouble())
-            .arg(expected.size()));
+            .arg(*version)
+            .arg(vt::storage::expectedColumns(registry).size()));
     return 0;
 }
 
@@ -139,7 +173,7 @@ int info(const QString &folder)
 {
     Connection c;
     QString error;
-    if (!c.open(vt::storage::databaseFile(folder), false, &error))
+    if (!c.openReadOnly(vt::storage::databaseFile(folder), &error))
         return failure(error);
     std::optional<QVariant> version;
     if (c.tableExists(QStringLiteral("Version")))
@@ -163,9 +197,15 @@ int info(const QString &folder)
 #ifdef EQUORIX_DB_WITH_PRACTICE
 int admin(const QString &folder, const QString &user)
 {
-    Connection c;
+    const QString path = vt::storage::databaseFile(folder);
     QString error;
-    if (!c.open(vt::storage::databaseFile(folder), false, &error))
+    std::optional<double> version;
+    if (!QFileInfo::exists(path))
+        return failure(QStringLiteral("missing database file %1").arg(path));
+    if (!writableVersion(path, &version, &error))
+        return failure(error);
+    Connection c;
+    if (!c.open(path, false, &error))
         return failure(error);
     if (!c.tableExists(QStringLiteral("Users")))
         return failure(QStringLiteral("no table Users: run equorix-db init first"));

@@ -107,6 +107,47 @@ bool Connection::open(const QString &path, bool create, QString *error, bool loc
     return true;
 }
 
+bool Connection::openReadOnly(const QString &path, QString *error)
+{
+    close();
+    auto setError = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (!QFileInfo(path).isFile())
+        return setError(QStringLiteral("missing database file %1").arg(path));
+
+    const QString name = nextConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        const SqlDialect dialect = SqlDialect::of(db);
+        db.setDatabaseName(path);
+        db.setConnectOptions(dialect.readOnlyConnectOptions(kBusyTimeoutMs));
+        QString text;
+        if (db.open()) {
+            for (const QString &sql : dialect.readOnlySettings(kBusyTimeoutMs)) {
+                QSqlQuery q(db);
+                if (!q.exec(sql)) {
+                    text = sql + QStringLiteral(" : ") + q.lastError().text();
+                    break;
+                }
+            }
+        } else {
+            text = path + QStringLiteral(" : ") + db.lastError().text();
+        }
+        if (!text.isEmpty()) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            return setError(text);
+        }
+    }
+    m_name = name;
+    m_path = path;
+    return true;
+}
+
 void Connection::close()
 {
     if (m_name.isEmpty())

@@ -42,6 +42,10 @@ public:
     // reason in *error, when the file is missing (create false) or cannot be opened.
     bool open(const QString &path, bool create, QString *error,
               bool lockedExclusively = false);
+    // Opens the existing SQLite file at path for reading only: nothing of the file changes
+    // (no journal-mode switch, no write). Returns false, with a reason in *error, when the
+    // file is missing or cannot be opened.
+    bool openReadOnly(const QString &path, QString *error);
     void close();
 
     bool isOpen() const;

@@ -47,14 +47,17 @@ TableDef platesTable()
 {
     using T = ColumnType;
     // One row per plate model; read by position: ID_Pla, Name, IsoParam, NbCol, NbRow,
-    // CellWidth (mm), CellHeight (mm).
-    return {QStringLiteral("Plates"),
-            {col("ID_Pla", T::Int32), col("Name", T::Text, 20), col("IsoParam", T::Byte),
-             col("NbCol", T::Int16), col("NbRow", T::Int16), col("CellWidth", T::Real),
-             col("CellHeight", T::Real)},
-            {{QStringLiteral("ID_Pla"), {QStringLiteral("ID_Pla")}, true},
-             {QStringLiteral("Name"), {QStringLiteral("Name")}, false}},
-            {}};
+    // CellWidth (mm), CellHeight (mm). Tables of older installations name fields 3 to 7
+    // as they like.
+    TableDef t{QStringLiteral("Plates"),
+               {col("ID_Pla", T::Int32), col("Name", T::Text, 20), col("IsoParam", T::Byte),
+                col("NbCol", T::Int16), col("NbRow", T::Int16), col("CellWidth", T::Real),
+                col("CellHeight", T::Real)},
+               {{QStringLiteral("ID_Pla"), {QStringLiteral("ID_Pla")}, true},
+                {QStringLiteral("Name"), {QStringLiteral("Name")}, false}},
+               {}};
+    t.columnsByPositionFrom = 2;
+    return t;
 }
 
 TableDef refValueTable()

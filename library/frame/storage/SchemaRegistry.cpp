@@ -1,8 +1,11 @@
 #include "SchemaRegistry.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 
 namespace vt::storage {
 
@@ -49,9 +52,8 @@ void applyModule(const Connection &c, const SchemaModule &module)
             throw StorageError((module.name + QStringLiteral(" : ") + reason).toStdString());
     }
     const SqlDialect dialect = c.dialect();
-    Transaction tx(c);
     // Tables first (idempotent), so a module whose tables were dropped by hand gets them
-    // back, then the migrations that have not run yet.
+    // back, then the steps that have not run yet.
     for (const TableDef &t : module.tables)
         for (const QString &sql : createStatements(t, dialect))
             c.exec(sql);
@@ -67,7 +69,124 @@ void applyModule(const Connection &c, const SchemaModule &module)
         listInVersion(c, t.name);
     for (const QString &name : module.ownTableNames)
         listInVersion(c, name);
-    tx.commit();
+}
+
+struct ExpectedColumn
+{
+    QString name;
+    QString type; // as declared in the statements of this build
+    bool key = false;
+};
+
+struct ExpectedTable
+{
+    QString name;
+    std::vector<ExpectedColumn> columns;
+};
+
+// The tables this build creates for registry, read back from a scratch in-memory database
+// in which every statement of the registry has run.
+std::vector<ExpectedTable> buildExpectedTables(const SchemaRegistry &registry)
+{
+    static std::atomic<int> counter{0};
+    const QString name = QStringLiteral("vtschema-scratch-%1").arg(++counter);
+    std::vector<ExpectedTable> tables;
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        if (!db.open()) {
+            failure = db.lastError().text();
+        } else {
+            const SqlDialect dialect = SqlDialect::of(db);
+            QStringList statements;
+            for (const TableDef &t : {versionTable(), schemaStepTable()})
+                statements << createStatements(t, dialect);
+            for (const SchemaModule &m : registry.modules())
+                for (const TableDef &t : m.tables)
+                    statements << createStatements(t, dialect);
+            for (const QString &sql : statements) {
+                QSqlQuery q(db);
+                if (!q.exec(sql)) {
+                    failure = sql + QStringLiteral(" : ") + q.lastError().text();
+                    break;
+                }
+            }
+            for (const SchemaModule &m : registry.modules()) {
+                QString reason;
+                if (failure.isEmpty() && m.createOwnTables && !m.createOwnTables(db, &reason))
+                    failure = m.name + QStringLiteral(" : ") + reason;
+            }
+            QSqlQuery names(db);
+            if (failure.isEmpty()
+                && names.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                             "'table' AND name NOT LIKE 'sqlite_%' "
+                                             "ORDER BY rowid"))) {
+                while (names.next()) {
+                    ExpectedTable t{names.value(0).toString(), {}};
+                    QSqlQuery cols(db);
+                    cols.prepare(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) "
+                                                "ORDER BY cid"));
+                    cols.addBindValue(t.name);
+                    if (!cols.exec()) {
+                        failure = cols.lastError().text();
+                        break;
+                    }
+                    while (cols.next())
+                        t.columns.push_back({cols.value(0).toString(), cols.value(1).toString(),
+                                             cols.value(2).toInt() > 0});
+                    tables.push_back(std::move(t));
+                }
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!failure.isEmpty())
+        throw StorageError((QStringLiteral("schema of this build : ") + failure).toStdString());
+    return tables;
+}
+
+QStringList columnsOf(const Connection &c, const QString &table)
+{
+    QStringList names;
+    QSqlQuery q = c.query(c.dialect().tableColumnsQuery(), {table});
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+// Schema 2.5: tables of older installations get the columns they lack, empty, so the
+// rows they hold stay as they are. A missing key cannot be added to a filled table, and a
+// table read by position cannot take a column by name: both stop the migration.
+void addMissingColumns(const Connection &c, const SchemaRegistry &registry)
+{
+    const SqlDialect dialect = c.dialect();
+    for (const ExpectedTable &t : buildExpectedTables(registry)) {
+        if (!c.tableExists(t.name))
+            continue;
+        const QStringList actual = columnsOf(c, t.name);
+        const TableDef *def = registry.table(t.name);
+        if (def && def->columnsByPositionFrom >= 0) {
+            if (actual.size() < qsizetype(t.columns.size()))
+                throw StorageError(QStringLiteral("table %1 has %2 columns, %3 expected")
+                                       .arg(t.name)
+                                       .arg(actual.size())
+                                       .arg(t.columns.size())
+                                       .toStdString());
+            continue;
+        }
+        for (const ExpectedColumn &col : t.columns) {
+            if (actual.contains(col.name, Qt::CaseInsensitive))
+                continue;
+            if (col.key)
+                throw StorageError(QStringLiteral("table %1 has no key column %2")
+                                       .arg(t.name, col.name)
+                                       .toStdString());
+            c.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                       .arg(dialect.quote(t.name), dialect.quote(col.name), col.type));
+        }
+    }
 }
 
 } // namespace
@@ -135,31 +254,134 @@ TableDef versionTable()
             {QStringLiteral("NomTable")}};
 }
 
+int versionX10(double version)
+{
+    return static_cast<int>(std::lround(version * 10.0));
+}
+
+const std::vector<SchemaMigration> &schemaMigrations()
+{
+    static const std::vector<SchemaMigration> migrations = {
+        {kSchemaVersionX10, QStringLiteral("add the columns older tables lack"),
+         addMissingColumns},
+    };
+    return migrations;
+}
+
+std::optional<double> storedSchemaVersion(const Connection &connection)
+{
+    if (!connection.tableExists(QStringLiteral("Version")))
+        return std::nullopt;
+    const auto v = connection.scalar(QStringLiteral("SELECT Version FROM Version "
+                                                    "WHERE NomTable = ?"),
+                                     {QStringLiteral("Data")});
+    if (!v)
+        return std::nullopt;
+    return v->toDouble();
+}
+
+QString newerSchemaText(const Connection &connection, double storedVersion)
+{
+    return QStringLiteral("schema %1 of %2 is newer than %3, the version of this program")
+        .arg(storedVersion)
+        .arg(connection.path())
+        .arg(kSchemaVersion);
+}
+
 bool applySchema(const Connection &connection, const SchemaRegistry &registry, QString *error)
 {
     try {
-        {
-            // The bookkeeping tables come first: every module lists itself in them.
-            Transaction tx(connection);
-            const SqlDialect dialect = connection.dialect();
-            for (const TableDef &t : {versionTable(), schemaStepTable()})
-                for (const QString &sql : createStatements(t, dialect))
-                    connection.exec(sql);
-            tx.commit();
-        }
+        // One transaction: a failure anywhere, or a crash, leaves the stored version and
+        // every table as they were.
+        Transaction tx(connection);
+        const auto stored = storedSchemaVersion(connection);
+        if (stored && versionX10(*stored) > kSchemaVersionX10)
+            throw StorageError(newerSchemaText(connection, *stored).toStdString());
+        // The bookkeeping tables come first: every module lists itself in them.
+        const SqlDialect dialect = connection.dialect();
+        for (const TableDef &t : {versionTable(), schemaStepTable()})
+            for (const QString &sql : createStatements(t, dialect))
+                connection.exec(sql);
+        // Older tables are completed before the modules run, since their indexes may name
+        // the columns that are added.
+        const int fromX10 = stored ? versionX10(*stored) : 0;
+        for (const SchemaMigration &m : schemaMigrations())
+            if (fromX10 < m.toX10)
+                m.run(connection, registry);
         for (const SchemaModule &m : registry.modules())
             applyModule(connection, m);
-        {
-            Transaction tx(connection);
-            listInVersion(connection, QStringLiteral("Version"));
-            tx.commit();
-        }
+        listInVersion(connection, QStringLiteral("Version"));
+        tx.commit();
         return true;
     } catch (const StorageError &e) {
         if (error)
             *error = QString::fromStdString(e.what());
         return false;
     }
+}
+
+std::vector<std::pair<QString, QStringList>> expectedColumns(const SchemaRegistry &registry)
+{
+    std::vector<std::pair<QString, QStringList>> out;
+    for (const ExpectedTable &t : buildExpectedTables(registry)) {
+        QStringList names;
+        for (const ExpectedColumn &c : t.columns)
+            names << c.name;
+        out.emplace_back(t.name, names);
+    }
+    return out;
+}
+
+QStringList compareWithSchema(const Connection &connection, const SchemaRegistry &registry)
+{
+    QStringList problems;
+    QStringList known;
+    for (const auto &[table, columns] : expectedColumns(registry)) {
+        known << table;
+        if (!connection.tableExists(table)) {
+            problems << QStringLiteral("table %1 missing").arg(table);
+            continue;
+        }
+        const QStringList actual = columnsOf(connection, table);
+        const TableDef *def = registry.table(table);
+        const qsizetype named = def && def->columnsByPositionFrom >= 0
+                                    ? std::min(qsizetype(def->columnsByPositionFrom),
+                                               columns.size())
+                                    : columns.size();
+        for (qsizetype i = 0; i < named; ++i)
+            if (!actual.contains(columns[i], Qt::CaseInsensitive))
+                problems << QStringLiteral("table %1: column %2 missing").arg(table, columns[i]);
+        if (named < columns.size() && actual.size() < columns.size())
+            problems << QStringLiteral("table %1: %2 columns, %3 expected")
+                            .arg(table)
+                            .arg(actual.size())
+                            .arg(columns.size());
+    }
+    // Tables that another module listed in Version must exist too.
+    if (connection.tableExists(QStringLiteral("Version"))) {
+        QSqlQuery q = connection.query(
+            QStringLiteral("SELECT NomTable FROM Version ORDER BY NomTable"));
+        while (q.next()) {
+            const QString table = q.value(0).toString();
+            if (!known.contains(table, Qt::CaseInsensitive) && !connection.tableExists(table))
+                problems << QStringLiteral("table %1 missing").arg(table);
+        }
+    }
+    return problems;
+}
+
+QStringList integrityProblems(const Connection &connection)
+{
+    const QString sql = connection.dialect().integrityCheckStatement();
+    if (sql.isEmpty())
+        return {};
+    QStringList problems;
+    QSqlQuery q = connection.query(sql);
+    while (q.next())
+        problems << q.value(0).toString();
+    if (problems == QStringList{QStringLiteral("ok")})
+        return {};
+    return problems;
 }
 
 } // namespace vt::storage

@@ -8,6 +8,11 @@
 // their step recorded in the table "SchemaStep". Every table a module owns is listed in
 // "Version" (NomTable, Version) with the schema version, and the row "Data" carries the
 // schema version the programs check.
+//
+// The schema version changes only through the schema migrations below, run in the same
+// transaction as the rest of the apply: a database is either left as it was or brought
+// whole to kSchemaVersion. A database whose version is above kSchemaVersion was written
+// by a newer program: nothing of this build writes to it.
 #pragma once
 
 #include "Database.h"
@@ -17,12 +22,19 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace vt::storage {
 
-// Schema version written by this build (the programs require at least 2.5).
+// Schema version written by this build (the programs require at least 2.5), and the same
+// in tenths, the unit in which versions are compared (a stored 2.45 counts as 2.5).
 inline constexpr double kSchemaVersion = 2.5;
+inline constexpr int kSchemaVersionX10 = 25;
+
+// A stored version in tenths, rounded.
+int versionX10(double version);
 
 struct ColumnDef
 {
@@ -45,6 +57,9 @@ struct TableDef
     std::vector<IndexDef> indexes;
     // Columns of the primary key when the table has no AutoKey column.
     QStringList primaryKey;
+    // Columns from this position (0-based) on are read by position, so their names are
+    // free in tables copied from older installations; -1: every column is read by name.
+    int columnsByPositionFrom = -1;
 
     const ColumnDef *column(const QString &columnName) const;
 };
@@ -69,9 +84,10 @@ struct SchemaModule
     std::vector<TableDef> tables; // created by the module's first step
     std::vector<Migration> migrations; // later steps (step 2 onwards)
 
-    // For a module that creates its tables with its own code and its own transaction
-    // (instead of, or besides, `tables`): run before the module's steps; false with a
-    // reason stops applySchema. ownTableNames are listed in "Version" with `tables`.
+    // For a module that creates its tables with its own code (instead of, or besides,
+    // `tables`): run inside applySchema's transaction, before the module's steps, so it
+    // must not open a transaction of its own; false with a reason stops applySchema.
+    // ownTableNames are listed in "Version" with `tables`.
     std::function<bool(QSqlDatabase &, QString *)> createOwnTables;
     QStringList ownTableNames;
 
@@ -94,12 +110,50 @@ private:
     std::vector<SchemaModule> m_modules;
 };
 
-// Applies every module of the registry to the open connection: creates the tables,
-// runs the pending migrations and lists the tables in "Version". Each module is applied in
-// its own transaction. Returns false with a reason when a statement fails.
+// One change of the schema version: run when the stored version is below toX10. run gets
+// the connection inside applySchema's transaction and the registry being applied; it
+// throws StorageError on failure.
+struct SchemaMigration
+{
+    int toX10 = 0;
+    QString description;
+    std::function<void(const Connection &, const SchemaRegistry &)> run;
+};
+
+// The migrations of this build, in the order they run; the last one reaches
+// kSchemaVersionX10.
+const std::vector<SchemaMigration> &schemaMigrations();
+
+// Applies every module of the registry to the open connection, in one transaction: refuses
+// a database newer than this build, runs the schema migrations the stored version has not
+// had, creates the missing tables, runs the pending module steps and lists the tables in
+// "Version" with kSchemaVersion. Returns false with a reason when the database is newer or
+// a statement fails; the database is then left as it was.
 bool applySchema(const Connection &connection, const SchemaRegistry &registry, QString *error);
 
 // The "Version" table itself (part of the library's module).
 TableDef versionTable();
+
+// The version stored in the row "Data" of "Version"; nothing when there is no such table
+// or row. Throws StorageError when the table cannot be read.
+std::optional<double> storedSchemaVersion(const Connection &connection);
+
+// Text for a database written by a newer program, e.g. "schema 9.9 of <path> is newer than
+// 2.5, the version of this program".
+QString newerSchemaText(const Connection &connection, double storedVersion);
+
+// Column names of each table of the registry as this build creates them (built in a
+// scratch database), by table name.
+std::vector<std::pair<QString, QStringList>> expectedColumns(const SchemaRegistry &registry);
+
+// Compares every table of the registry, and every table listed in "Version", with what
+// this build creates: one text per missing table, missing column or column count that a
+// table read by position lacks. Empty when the database matches. Extra columns are
+// allowed (older installations and other programs may carry their own).
+QStringList compareWithSchema(const Connection &connection, const SchemaRegistry &registry);
+
+// The database engine's own consistency check: empty when sound, else one text per
+// problem found.
+QStringList integrityProblems(const Connection &connection);
 
 } // namespace vt::storage

@@ -61,6 +61,37 @@ QStringList SqlDialect::connectionSettings(bool lockedExclusively, int busyTimeo
     return settings;
 }
 
+QString SqlDialect::readOnlyConnectOptions(int busyTimeoutMs) const
+{
+    if (m_engine == Engine::Postgres)
+        return QString();
+    return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_READONLY").arg(busyTimeoutMs);
+}
+
+QStringList SqlDialect::readOnlySettings(int busyTimeoutMs) const
+{
+    if (m_engine == Engine::Postgres)
+        return {QStringLiteral("SET lock_timeout = %1").arg(busyTimeoutMs),
+                QStringLiteral("SET default_transaction_read_only = on")};
+    // No journal-mode or durability pragma here: switching a rollback-journal file to WAL
+    // is a write.
+    return {QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs),
+            QStringLiteral("PRAGMA query_only = ON")};
+}
+
+QString SqlDialect::integrityCheckStatement() const
+{
+    return m_engine == Engine::Postgres ? QString() : QStringLiteral("PRAGMA integrity_check");
+}
+
+QString SqlDialect::tableColumnsQuery() const
+{
+    if (m_engine == Engine::Postgres)
+        return QStringLiteral("SELECT column_name FROM information_schema.columns "
+                              "WHERE lower(table_name) = lower(?) ORDER BY ordinal_position");
+    return QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid");
+}
+
 QString SqlDialect::tableExistsQuery() const
 {
     if (m_engine == Engine::Postgres)

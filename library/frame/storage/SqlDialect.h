@@ -47,6 +47,19 @@ public:
     // keeps the file to itself (the temporary step table).
     QStringList connectionSettings(bool lockedExclusively, int busyTimeoutMs) const;
 
+    // Driver options and statements of a connection that only reads: it never changes the
+    // file, not even its journal mode, so a check leaves the database as it found it.
+    QString readOnlyConnectOptions(int busyTimeoutMs) const;
+    QStringList readOnlySettings(int busyTimeoutMs) const;
+
+    // Statement whose rows say whether the file is sound: one row "ok", or one row per
+    // problem found. Empty when the engine checks its own files (PostgreSQL).
+    QString integrityCheckStatement() const;
+
+    // Query with one bound value (the table name) giving the table's column names, in
+    // order, in its first column.
+    QString tableColumnsQuery() const;
+
     // Query with one bound value (the table name) giving one row when the table exists.
     QString tableExistsQuery() const;
 
