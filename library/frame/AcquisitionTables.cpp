@@ -112,7 +112,19 @@ AcquisitionTables::~AcquisitionTables()
 void AcquisitionTables::open(const QString &folder)
 {
     QString error;
-    if (!m_main.open(storage::databaseFile(folder), false, &error))
+    const QString path = storage::databaseFile(folder);
+    {
+        // A database of a newer program is left untouched: its rows may need columns or
+        // rules this library does not know. Read before the writing open, which alone may
+        // switch the file's journal.
+        storage::Connection reader;
+        if (reader.openReadOnly(path, nullptr)) {
+            const auto stored = storage::storedSchemaVersion(reader);
+            if (stored && storage::versionX10(*stored) > storage::kSchemaVersionX10)
+                throw StorageError(storage::newerSchemaText(reader, *stored).toStdString());
+        }
+    }
+    if (!m_main.open(path, false, &error))
         throw StorageError(error.toStdString());
     for (const char *table : {"Plates", "Data", "RefValue", "Norme"}) {
         if (!m_main.tableExists(QString::fromLatin1(table))) {

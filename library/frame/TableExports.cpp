@@ -69,6 +69,14 @@ bool recreateAlias(const QString &name, QString *folder)
         return false;
     storage::Connection c;
     QString error;
+    if (c.openReadOnly(storage::databaseFile(dataFolder), nullptr)) {
+        // A newer program's database is not touched; the check that follows refuses it.
+        const auto stored = storage::storedSchemaVersion(c);
+        if (stored && storage::versionX10(*stored) > storage::kSchemaVersionX10) {
+            *folder = dataFolder;
+            return true;
+        }
+    }
     if (!c.open(storage::databaseFile(dataFolder), true, &error)) {
         logLine(QStringLiteral("Create database : ") + error);
         return false;
@@ -102,7 +110,8 @@ int32_t checkVersion(const QString &name, bool recreate, int32_t minimumX10)
 
     storage::Connection c;
     QString error;
-    if (!c.open(storage::databaseFile(folder), false, &error)
+    // The check only reads: it never switches the file's journal or writes to it.
+    if (!c.openReadOnly(storage::databaseFile(folder), &error)
         || !c.tableExists(QStringLiteral("Version")))
         return -2;
     const auto version = c.scalar(QStringLiteral("SELECT Version FROM Version WHERE NomTable = ?"),
@@ -112,6 +121,13 @@ int32_t checkVersion(const QString &name, bool recreate, int32_t minimumX10)
     const double v = version->toDouble();
     if (std::lround(v * 10.0) < minimumX10)
         return -4;
+    // Written by a newer program: the tables may hold what this library would break.
+    if (storage::versionX10(v) > storage::kSchemaVersionX10) {
+        logLine(QStringLiteral("DB version : %1 newer than %2")
+                    .arg(v)
+                    .arg(storage::kSchemaVersion));
+        return -4;
+    }
     if (name.compare(QLatin1String(kNoPosturoDatabase), Qt::CaseInsensitive) != 0) {
         QSqlQuery q = c.query(QStringLiteral("SELECT NomTable FROM Version ORDER BY NomTable"));
         QStringList tables;

@@ -1,6 +1,7 @@
 // VTCheckDBVersion: every result code, the recreate path and the log lines.
 #include "AliasRegistry.h"
 #include "LibraryState.h"
+#include "SchemaRegistry.h"
 #include "StorageFixture.h"
 #include "veltra.h"
 
@@ -82,6 +83,47 @@ TEST_F(VersionCheckTest, RecreateKeepsAnExistingDataFolderAndOtherNames)
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Plates"))->toInt(),
               int(std::size(vt::test::kFixturePlates)))
         << "the folder spelled Data is the DATA folder and keeps its rows";
+}
+
+// A database written by a newer program is opened by nothing that writes: the check
+// refuses it, VTInit does not open its tables, and the recreate path leaves the newer
+// database of <app>/DATA at its version instead of stamping this build's over it.
+TEST_F(VersionCheckTest, NewerDatabaseIsNeitherUsedNorRewritten)
+{
+    sql(QStringLiteral("UPDATE Version SET Version = 9.9 WHERE NomTable = 'Data'"));
+    EXPECT_EQ(check(), -4);
+    EXPECT_TRUE(logLines().contains("DB version : 9.9 newer than 2.5"));
+    EXPECT_EQ(init(), -3);
+    EXPECT_FALSE(logLines().filter("newer than 2.5, the version of this program").isEmpty());
+
+    const QString appData = m_app.file("DATA");
+    vt::test::createDataFolder(appData);
+    {
+        vt::storage::Connection c;
+        ASSERT_TRUE(c.open(vt::storage::databaseFile(appData), false, nullptr));
+        c.exec(QStringLiteral("UPDATE Version SET Version = 9.9"));
+    }
+    EXPECT_EQ(check("EQUORIX", true), -4);
+    vt::storage::Connection c;
+    ASSERT_TRUE(c.openReadOnly(vt::storage::databaseFile(appData), nullptr));
+    EXPECT_DOUBLE_EQ(vt::storage::storedSchemaVersion(c).value_or(0.0), 9.9);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Version WHERE Version <> 9.9"))
+                  ->toInt(),
+              0);
+}
+
+// The check reads the database without writing to it: a file kept in rollback-journal
+// mode by another tool stays in that mode, byte for byte.
+TEST_F(VersionCheckTest, CheckLeavesARollbackJournalFileAsItIs)
+{
+    sql(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    m_db.close();
+    const QString file = vt::storage::databaseFile(m_data);
+    const QByteArray before = vt::test::readFile(file);
+    ASSERT_EQ(before.at(18), 1) << "legacy (rollback) file format to start with";
+    EXPECT_EQ(check(), 1);
+    EXPECT_EQ(vt::test::readFile(file), before);
+    EXPECT_FALSE(QFile::exists(file + "-wal"));
 }
 
 } // namespace
