@@ -6,8 +6,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
 
 #include <limits>
+#include <utility>
 
 namespace vt {
 
@@ -54,7 +56,7 @@ QSqlQuery run(const Connection &c, const QString &sql, const QVariantList &value
     return q;
 }
 
-// One short transaction around one write; true when it touched a row.
+// One short transaction around one write by key; true when it touched the row.
 bool post(const Connection &c, const QString &sql, const QVariantList &values)
 {
     Transaction tx(c);
@@ -62,6 +64,37 @@ bool post(const Connection &c, const QString &sql, const QVariantList &values)
     const bool touched = q.numRowsAffected() > 0;
     tx.commit();
     return touched;
+}
+
+// Reads a row just written back by its key and compares the given columns with what was
+// written: a write is reported only when the row holds it. A damaged file can accept an
+// insert that no read finds again, and a trial reported as stored must exist.
+void verifyRow(const Connection &c, const char *table, int32_t id,
+               const std::vector<std::pair<const char *, QVariant>> &written)
+{
+    QStringList columns;
+    for (const auto &[column, value] : written)
+        columns << QString::fromLatin1(column);
+    QSqlQuery q = run(c,
+                      QStringLiteral("SELECT %1 FROM %2 WHERE ID_Acq = ?")
+                          .arg(columns.join(QStringLiteral(", ")), QString::fromLatin1(table)),
+                      {id});
+    if (!q.next())
+        throw StorageError(std::string("row ") + std::to_string(id) + " of " + table
+                           + " not found after it was written");
+    for (int i = 0; i < int(written.size()); ++i) {
+        const QVariant &expected = written[size_t(i)].second;
+        const QVariant stored = q.value(i);
+        const bool same = expected.typeId() == QMetaType::QByteArray
+                              ? stored.toByteArray() == expected.toByteArray()
+                          : expected.typeId() == QMetaType::Double
+                              ? stored.toDouble() == expected.toDouble()
+                              : stored.toLongLong() == expected.toLongLong();
+        if (!same)
+            throw StorageError(std::string("row ") + std::to_string(id) + " of " + table
+                               + ": " + written[size_t(i)].first
+                               + " differs from what was written");
+    }
 }
 
 DataRow dataRowFrom(const QSqlQuery &q)
@@ -191,18 +224,26 @@ int32_t AcquisitionTables::insertData(const DataRow &row)
          int16Value(row.frequencyHz, "Frequence"), row.vp, row.zipped});
     const int32_t id = insertedId(q, "Data");
     tx.commit();
+    verifyRow(m_main, "Data", id,
+              {{"TypeAcq", row.kind}, {"NbImages", row.imageCount}, {"DimImage", row.imageSize},
+               {"Frequence", row.frequencyHz}, {"zipped", row.zipped}, {"Data", row.data}});
     return id;
 }
 
 bool AcquisitionTables::updateData(const DataRow &row)
 {
-    return post(m_main,
+    const bool touched = post(m_main,
                 QStringLiteral("UPDATE Data SET TypeAcq = ?, NbImages = ?, DimImage = ?, "
                                "Poids = ?, ID_Pla = ?, Data = ?, Frequence = ? "
                                "WHERE ID_Acq = ?"),
                 {int16Value(row.kind, "TypeAcq"), int16Value(row.imageCount, "NbImages"),
                  int16Value(row.imageSize, "DimImage"), row.weight, row.plateType, row.data,
                  int16Value(row.frequencyHz, "Frequence"), row.id});
+    if (touched)
+        verifyRow(m_main, "Data", row.id,
+                  {{"NbImages", row.imageCount}, {"DimImage", row.imageSize},
+                   {"Data", row.data}});
+    return touched;
 }
 
 bool AcquisitionTables::deleteData(int32_t id)
@@ -267,14 +308,21 @@ int32_t AcquisitionTables::insertPosturo(const PosturoRow &row)
          textField(row.shoeSize, table, "Pointure"), textField(row.heightCm, table, "Taille")});
     const int32_t id = insertedId(q, "Posturo");
     tx.commit();
+    verifyRow(m_main, "Posturo", id,
+              {{"TypeAcq", row.kind}, {"Duree", row.durationMs},
+               {"Frequence", row.frequencyHz}, {"Data", row.data}});
     return id;
 }
 
 bool AcquisitionTables::updatePosturoData(int32_t id, const QByteArray &data, int32_t durationMs)
 {
     requirePosturo();
-    return post(m_main, QStringLiteral("UPDATE Posturo SET Data = ?, Duree = ? WHERE ID_Acq = ?"),
-                {data, durationMs, id});
+    const bool touched = post(
+        m_main, QStringLiteral("UPDATE Posturo SET Data = ?, Duree = ? WHERE ID_Acq = ?"),
+        {data, durationMs, id});
+    if (touched)
+        verifyRow(m_main, "Posturo", id, {{"Duree", durationMs}, {"Data", data}});
+    return touched;
 }
 
 bool AcquisitionTables::deletePosturo(int32_t id)
@@ -334,6 +382,8 @@ int32_t AcquisitionTables::insertStep(const StepRow &row)
                              int16Value(row.foot, "Pied"), row.data});
     const int32_t id = insertedId(q, "TmpStep");
     tx.commit();
+    verifyRow(m_step, "TmpStep", id,
+              {{"NbImages", row.imageCount}, {"Pied", row.foot}, {"Data", row.data}});
     return id;
 }
 

@@ -307,6 +307,58 @@ TEST_F(AcquisitionTablesTest, PosturographyCountIsOneRuleEvenForRowsThatDisagree
     }
 }
 
+// A file that accepts a write which no read finds again (a damaged page) or finds
+// altered: the store fails instead of handing back an identifier. Triggers stand in for
+// the damage.
+TEST_F(AcquisitionTablesTest, StoresAreReadBackBeforeTheyAreReported)
+{
+    ASSERT_EQ(init(), 1);
+    vt::AcquisitionTables *tables = vt::openTables();
+    ASSERT_NE(tables, nullptr);
+    vt::PosturoRow trial;
+    trial.durationMs = 1000;
+    trial.frequencyHz = 40;
+    trial.data = QByteArray(40 * 2 * int(sizeof(float)), '\x11');
+    const int32_t sound = tables->insertPosturo(trial);
+    ASSERT_GT(sound, 0);
+
+    struct Case
+    {
+        const char *name;
+        const char *trigger;
+    };
+    for (const Case &c :
+         {Case{"row lost", "CREATE TRIGGER damage AFTER INSERT ON Posturo BEGIN "
+                           "DELETE FROM Posturo WHERE ID_Acq = NEW.ID_Acq; END"},
+          Case{"samples altered", "CREATE TRIGGER damage AFTER INSERT ON Posturo BEGIN "
+                                  "UPDATE Posturo SET Data = x'00' WHERE ID_Acq = NEW.ID_Acq; "
+                                  "END"},
+          Case{"rate altered", "CREATE TRIGGER damage AFTER INSERT ON Posturo BEGIN "
+                               "UPDATE Posturo SET Frequence = 0 WHERE ID_Acq = NEW.ID_Acq; "
+                               "END"}}) {
+        db().exec(QString::fromLatin1(c.trigger));
+        EXPECT_THROW(tables->insertPosturo(trial), vt::storage::StorageError) << c.name;
+        db().exec(QStringLiteral("DROP TRIGGER damage"));
+    }
+
+    db().exec(QStringLiteral("CREATE TRIGGER damage AFTER UPDATE ON Posturo BEGIN "
+                             "UPDATE Posturo SET Data = x'00' WHERE ID_Acq = NEW.ID_Acq "
+                             "AND length(NEW.Data) > 1; END"));
+    EXPECT_THROW(tables->updatePosturoData(sound, trial.data, 1000), vt::storage::StorageError);
+    db().exec(QStringLiteral("DROP TRIGGER damage"));
+
+    db().exec(QStringLiteral("CREATE TRIGGER damage AFTER INSERT ON Data BEGIN "
+                             "DELETE FROM Data WHERE ID_Acq = NEW.ID_Acq; END"));
+    vt::TAcqui &a = vt::currentAcquisition();
+    a = vt::TAcqui{};
+    a.kind = vt::kKindStatic;
+    a.imageCount = 1;
+    a.imageSize = 48 * 48;
+    a.plate.typeNumber = 7;
+    a.images = images(1, 48 * 48);
+    EXPECT_EQ(vt::saveNewAcquisition(), -1);
+}
+
 TEST_F(AcquisitionTablesTest, StepTableIsEmptiedAtEveryInit)
 {
     ASSERT_EQ(init(), 1);
