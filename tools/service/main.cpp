@@ -12,6 +12,10 @@
 //   veltra-service live [--count N]
 //                               print N live samples (X, Y in mm, load) of the force plate
 //
+// record and params need the database EQUORIX as registered (equorix-db init <folder>
+// --alias EQUORIX); they never create it nor move the alias. record reports a trial only
+// once its row was read back.
+//
 // The exit code is 0 when the operation succeeded, otherwise the library's (negative)
 // result turned positive, so scripts can tell the failures apart.
 #include "RecordEntries.h"
@@ -26,6 +30,25 @@
 #include <string>
 
 namespace {
+
+// The database the programs use, and the schema version they need (tenths).
+constexpr char kDatabaseName[] = "EQUORIX";
+constexpr int32_t kSchemaVersionX10 = 25;
+// Library results the commands test for.
+constexpr int32_t kReady = 1;
+constexpr int32_t kNothingRecorded = -5;
+
+const char *databaseResultText(int32_t result)
+{
+    switch (result) {
+    case -1: return "the alias is not registered or its folder is missing";
+    case -2: return "no database file or no table Version in the folder";
+    case -3: return "no schema version in the table Version";
+    case -4: return "the schema version is older or newer than this program's";
+    case -5: return "a table listed in Version is missing";
+    default: return "unexpected result";
+    }
+}
 
 std::string version()
 {
@@ -162,9 +185,26 @@ const char *recordResultText(int32_t result)
     }
 }
 
-// record: the database EQUORIX is checked (and created in <app>/DATA when it is not
-// registered), the library initialised, a hidden drawing window given to it, and the
-// trial validated as soon as the library waits for it.
+// The database EQUORIX as it is registered: checked, never created nor moved (that is
+// equorix-db init's job), so a folder that is missing, unplugged or of another version
+// stops the command before anyone stands on the plate. Returns the check's result.
+int32_t checkDatabase()
+{
+    const int32_t db = VTCheckDBVersion(kDatabaseName, 0, kSchemaVersionX10);
+    std::printf("Database %s: %d\n", kDatabaseName, db);
+    if (db == kReady)
+        return db;
+    std::fprintf(stderr,
+                 "veltra-service: the database %s is not usable (%d: %s); nothing recorded.\n"
+                 "veltra-service: create it or point the alias at it with "
+                 "'equorix-db init <folder> --alias %s'\n",
+                 kDatabaseName, db, databaseResultText(db), kDatabaseName);
+    return db;
+}
+
+// record: the database EQUORIX is checked, the library initialised, a hidden drawing
+// window given to it, and the trial validated as soon as the library waits for it. The
+// stored row is read back before the trial is reported.
 int record(int argc, char **argv)
 {
     int32_t durationMs = 10000;
@@ -188,10 +228,8 @@ int record(int argc, char **argv)
             return 2;
         }
     }
-    int32_t db = VTCheckDBVersion("EQUORIX", 0, 25);
-    if (db != 1)
-        db = VTCheckDBVersion("EQUORIX", 1, 25);
-    std::printf("Database EQUORIX: %d\n", db);
+    if (const int32_t db = checkDatabase(); db != kReady)
+        return exitCode(db);
     const int32_t init = initialise();
     if (init < 1)
         return finish(init);
@@ -209,8 +247,15 @@ int record(int argc, char **argv)
         std::printf("Recording: %d (%s)\n", id, recordResultText(id));
         return finish(id);
     }
-    std::printf("Stored trial %d: %d samples at %d Hz\n", id, VTNbImg(id), VTGetFreq(id));
-    return finish(1);
+    const int32_t samples = VTNbImg(id);
+    const int32_t storedHz = VTGetFreq(id);
+    if (samples < 1 || storedHz != frequencyHz) {
+        std::printf("Recording: trial %d cannot be read back (%d samples at %d Hz)\n", id,
+                    samples, storedHz);
+        return finish(kNothingRecorded);
+    }
+    std::printf("Stored trial %d: %d samples at %d Hz\n", id, samples, storedHz);
+    return finish(kReady);
 }
 
 // live: the training program's feed, one line per sample.
@@ -279,7 +324,8 @@ int params(int argc, char **argv)
         return 2;
     }
     const auto id = static_cast<int32_t>(std::strtol(argv[2], nullptr, 10));
-    std::printf("Database EQUORIX: %d\n", VTCheckDBVersion("EQUORIX", 0, 25));
+    if (const int32_t db = checkDatabase(); db != kReady)
+        return exitCode(db);
     const int32_t init = initialise();
     if (init < 1)
         return finish(init);
