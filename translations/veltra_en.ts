@@ -13,6 +13,13 @@
     </message>
 </context>
 <context>
+    <name>TAcqPosturo</name>
+    <message>
+        <source>Erreur traitement data : l&apos;enregistrement s&apos;arrête à la première trame illisible. Les %1 échantillons reçus avant elle sont enregistrés (%2 s au lieu de %3 s).</source>
+        <translation>Data processing error: the recording stops at the first unreadable frame. The %1 samples received before it are stored (%2 s instead of %3 s).</translation>
+    </message>
+</context>
+<context>
     <name>Veltra</name>
     <message>
         <source>Information</source>

@@ -13,6 +13,13 @@
     </message>
 </context>
 <context>
+    <name>TAcqPosturo</name>
+    <message>
+        <source>Erreur traitement data : l&apos;enregistrement s&apos;arrête à la première trame illisible. Les %1 échantillons reçus avant elle sont enregistrés (%2 s au lieu de %3 s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Veltra</name>
     <message>
         <source>Information</source>

@@ -437,10 +437,13 @@ VT_API void VTValidate(void);
  *   patientType  in  low byte used; shoeSize, heightCm in: low 16 bits used (cm).
  * Stores round(durationMs x frequencyHz / 1000) samples (halves up), or after "&Terminer"
  * the samples recorded, with Duree = samples x 1000 / frequency: the time they cover.
+ * When a frame cannot be decoded the trial ends there: the samples before it are stored
+ * with Duree shortened to match, and a warning ("Erreur traitement data : ...") tells the
+ * operator.
  * Results: the new ID_Acq; -2 no drawing window (VTInitDraw); -3 an acquisition is
  * running, VTCancel came before VTValidate, or "&Annuler" was pressed; -5 nothing stored:
  * bad parameters ("Erreur Paramètres incorrects"), the plate failed or fell silent
- * ("Erreur init plate POSTURO"), the frames could not be decoded ("Erreur traitement
+ * ("Erreur init plate POSTURO"), not one frame could be decoded ("Erreur traitement
  * data"), nothing was recorded, or the situation is "TEST". */
 VT_API int32_t VTCreateEquorix(int32_t durationMs, int32_t frequencyHz, const char *typeCode,
                                const char *situation, int32_t patientType, int32_t shoeSize,

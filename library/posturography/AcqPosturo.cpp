@@ -203,7 +203,7 @@ void TAcqPosturo::run()
 void TAcqPosturo::turn()
 {
     const int32_t n = m_expected.load();
-    if (m_acquired.load() >= n || m_cancel.load())
+    if (m_acquired.load() >= n || m_cancel.load() || m_status.load() != 0)
         return;
     const int32_t read = m_plate.readChunk();
     const int64_t now = nowMs();
@@ -240,8 +240,9 @@ void TAcqPosturo::decodeLive()
         });
     m_lastLoad = load;
     if (result < 0) {
+        // Nothing after this frame can be decoded: the trial ends here, and stop() keeps
+        // the samples before it.
         m_status = kDecodeFailed;
-        m_cancel = true;
         state().acquisitionIdle = true;
         return;
     }
@@ -340,27 +341,25 @@ int32_t TAcqPosturo::stop(bool cancelled)
     const int32_t decoded = m_plate.decodeRecording(m_final, saveSensor, &load);
     m_lastLoad = load;
     m_plate.releaseFrameBuffer();
-    if (decoded < 0) {
-        m_status = kDecodeFailed;
-        logLine(QStringLiteral("DeBufferizage error code %1").arg(decoded));
-        return kDecodeFailed;
-    }
+    // The decoder stops at the first frame that is torn or holds foreign bytes, having
+    // passed on the samples before it: those are the trial, shortened.
     const auto samples = static_cast<int32_t>(m_final.size() / 2);
     if (samples < acquired) {
-        // Frames were counted that do not decode (torn or foreign bytes on the line):
-        // the trial is not what was recorded and is not kept.
         m_status = kDecodeFailed;
-        logLine(QStringLiteral("DeBufferizage error code : %1 samples of %2")
+        logLine(QStringLiteral("DeBufferizage error code %1 : %2 samples of %3")
+                    .arg(decoded < 0 ? decoded : kDecodeFailed)
                     .arg(samples)
                     .arg(acquired));
-        return kDecodeFailed;
+        if (samples == 0)
+            return kDecodeFailed;
     }
-    m_final.resize(static_cast<size_t>(acquired) * 2);
-    m_storedCount = acquired;
+    const int32_t kept = std::min(samples, acquired);
+    m_final.resize(static_cast<size_t>(kept) * 2);
+    m_storedCount = kept;
     // The duration the samples cover, also when the count was rounded from the one asked:
     // Duree x Frequence / 1000 gives the stored count back.
-    m_storedDurationMs = durationForSamples(acquired, m_frequencyHz);
-    return kStarted;
+    m_storedDurationMs = durationForSamples(kept, m_frequencyHz);
+    return kept < acquired ? kDecodedInPart : kStarted;
 }
 
 TAcqPosturo *posturoWorker()

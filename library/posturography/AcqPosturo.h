@@ -17,9 +17,11 @@
 //
 // Result codes of start(): 1 started, -2 plate not detected, -3 port cannot be opened or
 // configured, -5 bad parameters (frequency 0 or without a frame rate, duration above
-// 409600 ms). Of stop(): 1 decoded, -4 the halt command failed, -6 the frames could not be
-// decoded, -7 cancelled without error, or the worker's status when it failed (-4 the
-// plate went silent, -6 a live decode failed).
+// 409600 ms). Of stop(): 1 decoded; 2 (kDecodedInPart) decoded up to a frame that does
+// not decode, the samples before it kept as a shorter trial; -4 the halt command failed;
+// -6 not one frame could be decoded; -7 cancelled without error, or the worker's status
+// when it failed (-4 the plate went silent). A live decode that fails ends the trial at
+// once; stop() then keeps the samples before the failing frame.
 #pragma once
 
 #include <QString>
@@ -38,6 +40,8 @@ class TPlatePosturo;
 namespace vt::posturo {
 
 inline constexpr int32_t kMaxRecordingMs = 409600;
+// Result of stop(): the trial ends at a frame that does not decode (see above).
+inline constexpr int32_t kDecodedInPart = 2;
 // A recording that receives no byte for this long has lost its plate.
 inline constexpr int kSilenceLimitMs = 2500;
 

@@ -43,7 +43,9 @@ void sleepMs(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-enum class Outcome { Done, Cancelled, Failed };
+// DoneInPart: recorded up to a frame that did not decode; the samples before it form a
+// shorter trial.
+enum class Outcome { Done, DoneInPart, Cancelled, Failed };
 
 struct TrialRequest
 {
@@ -156,6 +158,8 @@ Outcome recordKind6(TAcqPosturo &worker, const TrialRequest &request)
     const int32_t stopped = worker.stop(cancelled);
     QGuiApplication::restoreOverrideCursor();
     ps.lastLoad = worker.lastLoad();
+    if (stopped == kDecodedInPart && !cancelled)
+        return Outcome::DoneInPart;
     if (stopped == 1 || stopped == -7)
         return cancelled ? Outcome::Cancelled : Outcome::Done;
     showError(workerFailureMessage(stopped));
@@ -175,6 +179,22 @@ void keepSensorLog(int32_t id)
     QFile::remove(target);
     if (QFile::copy(source, target))
         QFile::remove(source);
+}
+
+// The trial was stored, shorter than asked, because the frames after a point could not be
+// decoded: the operator decides whether to record it again.
+void tellShortenedTrial(int32_t samples, int32_t storedMs, int32_t askedMs)
+{
+    const QString text =
+        QCoreApplication::translate("TAcqPosturo",
+                                    "Erreur traitement data : l'enregistrement s'arrête à la "
+                                    "première trame illisible. Les %1 échantillons reçus avant "
+                                    "elle sont enregistrés (%2 s au lieu de %3 s).")
+            .arg(samples)
+            .arg(storedMs / 1000.0, 0, 'f', 2)
+            .arg(askedMs / 1000.0, 0, 'f', 2);
+    showMessage({MessageKind::Warning, QStringLiteral("Veltra"), text, QMessageBox::Ok,
+                 QMessageBox::Ok});
 }
 
 } // namespace
@@ -251,7 +271,8 @@ int32_t createEquorix(int32_t durationMs, int32_t frequencyHz, const char *typeC
     st.acquisitionIdle = true;
     if (outcome == Outcome::Cancelled)
         return kBusy;
-    if (outcome != Outcome::Done || worker->storedCount() <= 0)
+    if ((outcome != Outcome::Done && outcome != Outcome::DoneInPart)
+        || worker->storedCount() <= 0)
         return kNothingRecorded;
     if (test)
         return kNothingRecorded;
@@ -282,6 +303,8 @@ int32_t createEquorix(int32_t durationMs, int32_t frequencyHz, const char *typeC
     ps.main.raw = samples;
     QApplication::beep();
     keepSensorLog(id);
+    if (outcome == Outcome::DoneInPart)
+        tellShortenedTrial(worker->storedCount(), row.durationMs, durationMs);
     return id;
 }
 

@@ -200,39 +200,74 @@ TEST_F(RecordingTest, TestSituationStoresNothingAndNoWindowIsRefused)
     vt::state().acquisitionIdle = true;
 }
 
-TEST_F(RecordingTest, PlateFaultsEndTheTrialAndTheNextOneWorks)
+TEST_F(RecordingTest, SilentPlateEndsTheTrialAndTheNextOneWorks)
+{
+    startLibrary(2);
+    vt::messages::reset();
+    const int32_t rows = posturoRows();
+    fpsim::ForcePlateSim *sim = m_sim.get();
+    EXPECT_EQ(recordThen(2500, 20, "0000000", 1, [sim] { sim->setFault(fpsim::Fault::Silence); }),
+              -5);
+    EXPECT_EQ(posturoRows(), rows);
+    EXPECT_TRUE(vt::messages::shown().contains("Erreur init plate POSTURO"))
+        << vt::messages::shown().join('|').toStdString();
+    m_sim->setFault(fpsim::Fault::None);
+    const int32_t id = record(1000, 20);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(stored(id).samples.size(), 40u);
+}
+
+TEST_F(RecordingTest, DecodingFailureKeepsTheSamplesBeforeIt)
 {
     struct Case
     {
         fpsim::Fault fault;
         bool liveView;
-        const char *message;
     };
     const Case cases[] = {
-        {fpsim::Fault::Silence, false, "Erreur init plate POSTURO"},
-        {fpsim::Fault::Garbage, false, "Erreur traitement data"},
-        {fpsim::Fault::Garbage, true, "Erreur traitement data"},
-        {fpsim::Fault::TornFrames, false, "Erreur traitement data"},
+        {fpsim::Fault::Garbage, false},
+        {fpsim::Fault::Garbage, true},
+        {fpsim::Fault::TornFrames, false},
     };
+    // The fault starts once this many samples have come in cleanly.
+    constexpr int32_t kCleanSamples = 12;
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.fault) << " live " << c.liveView);
         startLibrary(2, {}, c.liveView);
-        {
-            vt::messages::reset();
-            const int32_t rows = posturoRows();
-            fpsim::ForcePlateSim *sim = m_sim.get();
-            const auto fault = c.fault;
-            EXPECT_EQ(recordThen(2500, 20, "0000000", 1, [sim, fault] { sim->setFault(fault); }),
-                      -5);
-            EXPECT_EQ(posturoRows(), rows);
-            EXPECT_TRUE(vt::messages::shown().contains(c.message)) << vt::messages::shown()
-                                                                          .join('|')
-                                                                          .toStdString();
-            m_sim->setFault(fpsim::Fault::None);
-            const int32_t id = record(1000, 20);
-            ASSERT_GT(id, 0);
-            EXPECT_EQ(stored(id).samples.size(), 40u);
+        vt::messages::reset();
+        fpsim::ForcePlateSim *sim = m_sim.get();
+        const size_t before = sim->sentFrames().size();
+        const auto fault = c.fault;
+        const int32_t id = recordThen(2500, 20, "0000000", kCleanSamples,
+                                      [sim, fault] { sim->setFault(fault); });
+        m_sim->setFault(fpsim::Fault::None);
+
+        // Stored up to the first frame that does not decode, Duree shortened to match.
+        ASSERT_GT(id, 0);
+        const StoredTrial t = stored(id);
+        const size_t n = t.samples.size() / 2;
+        EXPECT_GE(n, static_cast<size_t>(kCleanSamples - 2));
+        EXPECT_LT(n, 50u);
+        EXPECT_EQ(t.durationMs, static_cast<int32_t>(n * 1000 / 20));
+        EXPECT_EQ(VTNbImg(id), static_cast<int32_t>(n));
+        const auto frames = m_sim->sentFrames();
+        ASSERT_GE(frames.size(), before + 2 + n);
+        const fpsim::Options o;
+        for (size_t i = 0; i < n; ++i) {
+            const auto cop = copOf(frames[before + 2 + i], o);
+            ASSERT_NEAR(t.samples[2 * i], cop[0], 0.01) << "sample " << i;
+            ASSERT_NEAR(t.samples[2 * i + 1], cop[1], 0.01) << "sample " << i;
         }
+        // The operator is told.
+        const QStringList shown = vt::messages::shown();
+        ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+        const std::string text = shown.front().toStdString();
+        EXPECT_TRUE(shown.front().startsWith("Erreur traitement data")) << text;
+        EXPECT_TRUE(shown.front().contains(QString::number(n))) << text;
+
+        const int32_t next = record(1000, 20);
+        ASSERT_GT(next, 0);
+        EXPECT_EQ(stored(next).samples.size(), 40u);
     }
 }
 
