@@ -1,6 +1,7 @@
 #include "CabDialog.h"
 
 #include "MessageBoxes.h"
+#include "Schema.h"
 #include "TF_Data.h"
 
 #include <QFile>
@@ -127,8 +128,9 @@ bool TfmCab::post()
     // An empty text is stored as an empty text ("no logo"), never as NULL.
     update.bindValue(QStringLiteral(":logo"), m_logo.isEmpty() ? QStringLiteral("") : m_logo);
     update.bindValue(QStringLiteral(":pk"), m_key);
-    if (!update.exec()) {
-        messages::error(update.lastError().text(), this);
+    QString error;
+    if (!execOneRow(update, &error)) {
+        messages::error(error, this);
         return false;
     }
     return true;

@@ -103,7 +103,16 @@ PatientModel::PostResult PatientModel::post(int row, const QDate &today)
     }
 
     QSqlDatabase db = database();
-    if (!db.transaction() || !submitAll() || !db.commit()) {
+    const bool submitted = db.transaction() && submitAll();
+    if (submitted && !storedOnce(input)) {
+        // The write ran without error but its row is not there.
+        db.rollback();
+        result.status = PostStatus::Failed;
+        result.message = QCoreApplication::translate(
+            "Patient", "La fiche du patient n'a pas été enregistrée !");
+        return result;
+    }
+    if (!submitted || !db.commit()) {
         const QSqlError err = lastError();
         db.rollback();
         if (dialect::isUniqueViolation(err)) {
@@ -119,6 +128,19 @@ PatientModel::PostResult PatientModel::post(int row, const QDate &today)
     }
     Q_EMIT m_data->patientsChanged();
     return result;
+}
+
+bool PatientModel::storedOnce(const PatientInput &input) const
+{
+    // Read back inside the post's transaction by the unique key (NOM, PRENOM, BIRTHDT):
+    // a write the database dropped must not be reported as posted.
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM Patient WHERE NOM=:nom AND "
+                                 "PRENOM=:prenom AND BIRTHDT=:birth"));
+    query.bindValue(QStringLiteral(":nom"), input.nom);
+    query.bindValue(QStringLiteral(":prenom"), input.prenom);
+    query.bindValue(QStringLiteral(":birth"), input.birth);
+    return query.exec() && query.next() && query.value(0).toInt() == 1;
 }
 
 bool PatientModel::postAndReport(int row, QWidget *parent)

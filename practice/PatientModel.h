@@ -11,6 +11,7 @@
 namespace practice {
 
 class TF_Data;
+struct PatientInput;
 
 // Fetches every row of model, which ends its statement. An SQLite statement left open keeps
 // its connection on an old snapshot of the database (WAL) and makes the connection's
@@ -55,6 +56,8 @@ protected:
     bool deleteRowFromTable(int row) override;
 
 private:
+    // True when exactly one Patient row has the unique key of input.
+    bool storedOnce(const PatientInput &input) const;
     TF_Data *m_data;
     QString m_cascadeError;
 };

@@ -3,6 +3,7 @@
 #include "ChangeRefDialog.h"
 #include "Dialogs.h"
 #include "MessageBoxes.h"
+#include "Schema.h"
 #include "TF_Data.h"
 
 #include <QSqlError>
@@ -21,6 +22,14 @@ void execOrThrow(QSqlQuery &query)
 {
     if (!query.exec())
         throw std::runtime_error(query.lastError().text().toStdString());
+}
+
+// A saved row: the write must have touched exactly that row.
+void saveOrThrow(QSqlQuery &query)
+{
+    QString error;
+    if (!execOneRow(query, &error))
+        throw std::runtime_error(error.toStdString());
 }
 
 } // namespace
@@ -71,7 +80,7 @@ void TfmProf::newClick()
         QSqlQuery insert(m_data->database());
         insert.prepare(QStringLiteral("INSERT INTO Prof (Nom) VALUES (:nom)"));
         insert.bindValue(QStringLiteral(":nom"), name);
-        execOrThrow(insert);
+        saveOrThrow(insert);
         refresh(insert.lastInsertId().toInt());
     });
 }
@@ -97,7 +106,7 @@ void TfmProf::modifyClick()
         update.prepare(QStringLiteral("UPDATE Prof SET Nom=:nom WHERE PK_PRO=:pk"));
         update.bindValue(QStringLiteral(":nom"), name);
         update.bindValue(QStringLiteral(":pk"), key);
-        execOrThrow(update);
+        saveOrThrow(update);
         refresh(key);
     });
 }

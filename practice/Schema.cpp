@@ -289,6 +289,24 @@ bool createSchema(QSqlDatabase &db, QString *error)
     return runInTransaction(db, [&](QString *err) { return createAll(db, err); }, error);
 }
 
+bool execOneRow(QSqlQuery &query, QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!query.exec())
+        return fail(query.lastError().text());
+    const bool insert = query.lastQuery().trimmed().startsWith(QLatin1String("INSERT"),
+                                                               Qt::CaseInsensitive);
+    if (query.numRowsAffected() != 1 || (insert && !query.lastInsertId().isValid()))
+        return fail(QStringLiteral("%1 row(s) written instead of one: %2")
+                        .arg(query.numRowsAffected())
+                        .arg(query.lastQuery()));
+    return true;
+}
+
 bool createTables(QSqlDatabase &db, QString *error)
 {
     return createAll(db, error);

@@ -14,6 +14,7 @@
 #include <functional>
 
 class QSqlDatabase;
+class QSqlQuery;
 
 namespace practice {
 
@@ -30,6 +31,12 @@ bool createSchema(QSqlDatabase &db, QString *error = nullptr);
 // The same statements inside a transaction the caller holds (the database tool's schema
 // apply, which must stay one transaction).
 bool createTables(QSqlDatabase &db, QString *error = nullptr);
+
+// Runs a prepared write of one row (an insert, or an update by key) and checks that it
+// touched exactly one row, and for an insert that a key came back: a write that found no
+// row or that the database dropped (a trigger, a damaged file) is a failure, never a
+// silent success. False with the reason in *error otherwise.
+bool execOneRow(QSqlQuery &query, QString *error = nullptr);
 
 // The tables createSchema creates, in creation order.
 QStringList schemaTables();

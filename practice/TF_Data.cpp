@@ -266,7 +266,7 @@ bool TF_Data::rememberTown(const QString &postcode, const QString &town)
             insert.prepare(QStringLiteral("INSERT INTO Ville (CP, NOM_Ville) VALUES (:cp, :town)"));
             insert.bindValue(QStringLiteral(":cp"), postcode);
             insert.bindValue(QStringLiteral(":town"), town);
-            added = execBound(insert, err);
+            added = execOneRow(insert, err);
             return added;
         },
         nullptr);

@@ -1,6 +1,7 @@
 #include "UserAccounts.h"
 
 #include "Passwords.h"
+#include "Schema.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -64,8 +65,7 @@ bool setUserPassword(QSqlDatabase &db, const QString &name, const QString &passw
         insert.prepare(QStringLiteral("INSERT INTO Users (NOM, PASS_WD) VALUES (:nom, :pw)"));
         insert.bindValue(QStringLiteral(":nom"), user);
         insert.bindValue(QStringLiteral(":pw"), hash);
-        ok = insert.exec();
-        failure = insert.lastError().text();
+        ok = execOneRow(insert, &failure);
     }
     if (ok && !db.commit()) {
         ok = false;

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "MessageBoxes.h"
 #include "Passwords.h"
+#include "Schema.h"
 #include "TF_Data.h"
 
 #include <QSqlError>
@@ -21,6 +22,14 @@ void execOrThrow(QSqlQuery &query)
 {
     if (!query.exec())
         throw std::runtime_error(query.lastError().text().toStdString());
+}
+
+// A saved row: the write must have touched exactly that row.
+void saveOrThrow(QSqlQuery &query)
+{
+    QString error;
+    if (!execOneRow(query, &error))
+        throw std::runtime_error(error.toStdString());
 }
 
 } // namespace
@@ -62,7 +71,7 @@ void TfmUser::newClick()
         insert.prepare(QStringLiteral("INSERT INTO Users (NOM, PASS_WD) VALUES (:nom, :pw)"));
         insert.bindValue(QStringLiteral(":nom"), name);
         insert.bindValue(QStringLiteral(":pw"), hash);
-        execOrThrow(insert);
+        saveOrThrow(insert);
         refresh(insert.lastInsertId().toInt());
     });
 }
@@ -100,7 +109,7 @@ void TfmUser::modifyClick()
         }
         update.bindValue(QStringLiteral(":nom"), name);
         update.bindValue(QStringLiteral(":pk"), key);
-        execOrThrow(update);
+        saveOrThrow(update);
         refresh(key);
         if (name != oldName)
             Q_EMIT userRenamed(key);

@@ -23,6 +23,10 @@
         <source>Format incorrect pour la taille du patient ... Corrigez S.V.P. !</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>La fiche du patient n&apos;a pas été enregistrée !</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TF_Data</name>

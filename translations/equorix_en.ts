@@ -23,6 +23,10 @@
         <source>Format incorrect pour la taille du patient ... Corrigez S.V.P. !</source>
         <translation>Wrong format for the patient&apos;s height ... Please correct!</translation>
     </message>
+    <message>
+        <source>La fiche du patient n&apos;a pas été enregistrée !</source>
+        <translation>The patient record was not saved!</translation>
+    </message>
 </context>
 <context>
     <name>TF_Data</name>

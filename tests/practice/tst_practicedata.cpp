@@ -203,6 +203,41 @@ TEST_F(PracticeData, TownListAddsExactlyOneRowPerNewTown)
     EXPECT_EQ(m_data->townsForPostcode(hostile), QStringList({QStringLiteral("O\"Brien")}));
 }
 
+// Writes that the database drops without an error (a trigger stands in for a damaged
+// file) are failures, never reported as saved.
+TEST_F(PracticeData, DroppedWritesAreNotReportedAsSaved)
+{
+    auto rows = [&] {
+        return count("SELECT COUNT(*) FROM Ville") + count("SELECT COUNT(*) FROM Patient")
+               + count("SELECT COUNT(*) FROM Users");
+    };
+    const int before = rows();
+    for (const char *table : {"Ville", "Patient", "Users"})
+        exec(QStringLiteral("CREATE TRIGGER drop_%1 BEFORE INSERT ON %1 BEGIN "
+                            "SELECT RAISE(IGNORE); END")
+                 .arg(QLatin1String(table)));
+
+    EXPECT_FALSE(m_data->rememberTown(QStringLiteral("38000"), QStringLiteral("Grenoble")));
+
+    PatientModel *model = m_data->patients();
+    const int row = model->newPatient();
+    model->setField(row, QStringLiteral("NOM"), QStringLiteral("DURAND"));
+    model->setField(row, QStringLiteral("PRENOM"), QStringLiteral("Paul"));
+    model->setField(row, QStringLiteral("BIRTHDT"), QDate(1950, 2, 3));
+    model->setField(row, QStringLiteral("POINTURE"), QStringLiteral("42,0"));
+    model->setField(row, QStringLiteral("TAILLE"), QStringLiteral("175"));
+    const auto result = model->post(row);
+    EXPECT_EQ(result.status, PatientModel::PostStatus::Failed);
+    EXPECT_EQ(result.message, QStringLiteral("La fiche du patient n'a pas été enregistrée !"));
+
+    QSqlDatabase db = m_data->database();
+    QString error;
+    EXPECT_FALSE(setUserPassword(db, QStringLiteral("NOBODY"), QStringLiteral("Premier1"),
+                                 &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(rows(), before);
+}
+
 TEST_F(PracticeData, PatientRulesCheckFieldsInOrder)
 {
     PatientInput ok{QStringLiteral("O\"Brien"),
