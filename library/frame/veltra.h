@@ -230,12 +230,15 @@ VT_API void VTRecordListFree(VTRecordList *list);
  *   database    in  database name ("EQUORIX"); "RURUVUZE" skips the table check.
  *   recreate    in  non-zero: the name is registered anew on the folder DATA of the
  *                   application folder (created when missing, with the library's tables
- *                   when its database lacks them), whatever it stood for before.
+ *                   when its database lacks them, an older schema migrated; a newer one
+ *                   is left untouched), whatever it stood for before.
  *   minimumX10  in  lowest accepted schema version × 10 (the programs pass 25).
+ * The check itself only reads the database (it never switches its journal).
  * Results: 1 ready; -1 the name is not registered, its folder does not exist, or it could
  *          not be recreated; -2 the folder has no database or no table Version; -3 Version
- *          has no row "Data"; -4 round(version × 10) is below minimumX10; -5 a table listed
- *          in Version is missing. */
+ *          has no row "Data"; -4 round(version × 10) is below minimumX10, or above the
+ *          version of this library (a newer program's database, which VTInit does not
+ *          open either); -5 a table listed in Version is missing. */
 VT_API int32_t VTCheckDBVersion(const char *database, uint8_t recreate, int32_t minimumX10);
 
 /* Makes acquisition id the current one and, when buffer is not NULL, copies its N recorded
