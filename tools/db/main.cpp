@@ -39,6 +39,11 @@ namespace {
 
 using vt::storage::Connection;
 
+// Exit status of every command.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
 void out(const QString &text)
 {
     std::fputs(qPrintable(text + QLatin1Char('\n')), stdout);
@@ -47,7 +52,7 @@ void out(const QString &text)
 int failure(const QString &text)
 {
     std::fputs(qPrintable(QStringLiteral("equorix-db: ") + text + QLatin1Char('\n')), stderr);
-    return 1;
+    return kExitFailure;
 }
 
 int usage()
@@ -57,7 +62,7 @@ int usage()
                "       equorix-db info <folder>\n"
                "       equorix-db admin <folder> <user>\n",
                stderr);
-    return 2;
+    return kExitUsage;
 }
 
 // The schema version of an existing database, read without changing the file; an empty
@@ -124,7 +129,7 @@ int init(const QString &folder, const QString &alias)
             return failure(QStringLiteral("cannot register %1 in %2").arg(alias, app));
         out(QStringLiteral("alias %1 -> %2").arg(alias, QDir(folder).absolutePath()));
     }
-    return 0;
+    return kExitOk;
 }
 
 int check(const QString &folder)
@@ -166,7 +171,7 @@ int check(const QString &folder)
             .arg(QDir(folder).absolutePath())
             .arg(*version)
             .arg(vt::storage::expectedColumns(registry).size()));
-    return 0;
+    return kExitOk;
 }
 
 int info(const QString &folder)
@@ -191,7 +196,7 @@ int info(const QString &folder)
             c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.dialect().quote(t)));
         out(QStringLiteral("%1 %2").arg(t, -20).arg(rows ? rows->toLongLong() : 0));
     }
-    return 0;
+    return kExitOk;
 }
 
 #ifdef EQUORIX_DB_WITH_PRACTICE
@@ -216,7 +221,7 @@ int admin(const QString &folder, const QString &user)
     if (!practice::setUserPassword(db, user, password, &error))
         return failure(error);
     out(QStringLiteral("password of %1 set").arg(user.trimmed().toUpper()));
-    return 0;
+    return kExitOk;
 }
 #endif
 
