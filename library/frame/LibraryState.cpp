@@ -2,6 +2,7 @@
 
 #include "AcquisitionTables.h"
 #include "AppFolder.h"
+#include "FileModes.h"
 #include "dialogs/TfmMsgBox.h"
 #include "dialogs/TfmParamDyn.h"
 #include "dialogs/TfmParamPos.h"
@@ -57,6 +58,7 @@ LibraryState::LibraryState()
     // Load order: colour scale, flags, folders and log, display defaults, then the plate
     // and acquisition objects.
     programDir = platform::applicationFolder();
+    platform::setFileSharing(platform::fileSharingIn(programDir));
     log.open(QDir(programDir).filePath(QStringLiteral("_veltra.log")),
              QStringLiteral("Veltra V6.4"));
 }
@@ -68,6 +70,7 @@ void LibraryState::relocate(const QString &folder)
     programDir = QDir(folder).absolutePath();
     // The force plate reads its settings from the new folder when next used.
     forcePlate.reset();
+    platform::setFileSharing(platform::fileSharingIn(programDir));
     log.open(QDir(programDir).filePath(QStringLiteral("_veltra.log")),
              QStringLiteral("Veltra V6.4"));
 }

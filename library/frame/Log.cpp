@@ -1,5 +1,6 @@
 #include "Log.h"
 
+#include "FileModes.h"
 #include "LibraryState.h"
 
 #include <QFile>
@@ -10,8 +11,8 @@ void Log::open(const QString &path, const QString &firstLine)
 {
     std::lock_guard lock(m_mutex);
     m_path = path;
-    QFile file(m_path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QFile file;
+    if (platform::openDataFile(file, m_path, QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(firstLine.toUtf8() + "\r\n");
 }
 

@@ -2,7 +2,8 @@
 //
 // Created anew (truncated) at library load with its first line; every later entry is one
 // line appended without time stamp, and only while the file exists: deleting the file
-// switches logging off until the next load. Safe to call from any thread.
+// switches logging off until the next load. The file gets the data mode (0600, or 0660 for
+// a practice group: FileModes.h). Safe to call from any thread.
 #pragma once
 
 #include <QString>
@@ -13,7 +14,7 @@ namespace vt {
 class Log
 {
 public:
-    // Creates (or truncates) the file at path and writes firstLine into it.
+    // Creates (or truncates) the file at path with the data mode and writes firstLine.
     void open(const QString &path, const QString &firstLine);
 
     // Appends one line when the file still exists; does nothing otherwise.

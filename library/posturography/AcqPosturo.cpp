@@ -1,5 +1,6 @@
 #include "AcqPosturo.h"
 
+#include "FileModes.h"
 #include "LibraryState.h"
 #include "PosturoState.h"
 #include "SampleCount.h"
@@ -322,8 +323,9 @@ int32_t TAcqPosturo::stop(bool cancelled)
 
     const bool saveSensor = config().values.saveSensor;
     if (saveSensor) {
-        QFile log(state().appFile(QStringLiteral("sensor.log")));
-        if (log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QFile log;
+        if (platform::openDataFile(log, state().appFile(QStringLiteral("sensor.log")),
+                                   QIODevice::WriteOnly | QIODevice::Truncate)) {
             const auto &o = m_plate.offsets;
             const auto &c = m_plate.calibration;
             log.write(QStringLiteral("Offset G-D-C\r\n%1;%2;%3\r\nCCalibration G-D-C\r\n"

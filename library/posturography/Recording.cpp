@@ -2,6 +2,7 @@
 
 #include "AcqPosturo.h"
 #include "AcquisitionStore.h"
+#include "FileModes.h"
 #include "LibraryState.h"
 #include "MessageHelper.h"
 #include "QtHost.h"
@@ -174,7 +175,7 @@ void keepSensorLog(int32_t id)
     if (!QFile::exists(source) || state().dataPath.isEmpty())
         return;
     QDir data(state().dataPath);
-    data.mkpath(QStringLiteral("Sensor"));
+    platform::makeDataFolder(data.filePath(QStringLiteral("Sensor")));
     const QString target = data.filePath(QStringLiteral("Sensor/%1.log").arg(id));
     QFile::remove(target);
     if (QFile::copy(source, target))

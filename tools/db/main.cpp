@@ -15,10 +15,14 @@
 //                                             when missing); the password is read from
 //                                             standard input, without echo on a terminal
 //
+// The database and its journal files are created 0600, or 0660 when VELTRA.INI of the
+// application folder has [Storage] GroupShared=1.
+//
 // Exit status: 0 success, 1 failure, 2 wrong usage.
 #include "AliasRegistry.h"
 #include "AppFolder.h"
 #include "Database.h"
+#include "FileModes.h"
 #include "InitialRows.h"
 #include "Modules.h"
 #include "SchemaRegistry.h"
@@ -235,6 +239,9 @@ int main(int argc, char **argv)
         return usage();
     const QString command = args[0];
     const QString folder = QFileInfo(args[1]).absoluteFilePath();
+    // Files created here are shared with the practice group when VELTRA.INI says so.
+    vt::platform::setFileSharing(
+        vt::platform::fileSharingIn(vt::platform::applicationFolder()));
     try {
         if (command == QLatin1String("init")) {
             QString alias;

@@ -1,6 +1,7 @@
 #include "Config.h"
 
 #include "AppFolder.h"
+#include "FileModes.h"
 #include "IniFile.h"
 #include "LibraryState.h"
 #include "Log.h"
@@ -218,6 +219,7 @@ int32_t Configuration::readAtInit()
 
     const platform::IniFile ini(iniPath());
     values = readLibraryConfig(ini);
+    platform::setFileSharing(platform::fileSharingIn(baseFolder()));
 
     const bool interfaceKnown = [&] {
         for (const char *known : kKnownInterfaces) {
@@ -263,7 +265,7 @@ int32_t Configuration::readAtInit()
 
     const QString dataPath = state().dataPath;
     if (values.saveSensor && !dataPath.isEmpty())
-        QDir(dataPath).mkpath(QStringLiteral("Sensor"));
+        platform::makeDataFolder(QDir(dataPath).filePath(QStringLiteral("Sensor")));
 
     publishConfiguration(*this);
     return result;

@@ -42,6 +42,9 @@
 //   Old / Date1: date text, today         recordings from this date on are corrected
 //   Old / NoF: bool, 0                    never correct recordings when loading
 //   cpu / HyperTh: bool, 0                acquisition loops yield 1 ms between two reads
+//   Storage / GroupShared: bool, 0        data and logs the library creates are 0660 for
+//                                         the practice group instead of 0600 (also read
+//                                         when the library loads: FileModes.h)
 // Read by the force plate object when the library loads (forcePlateLoadSettings):
 //   PlatePosturo / "Lecture Coeff": bool, 1   read the calibration from the plate's memory
 //   PlatePosturo / PortComm: int, 0; PlatePosturo / TypePlate: int, 2 (1 serial, 2 USB)

@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "FileModes.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -75,8 +77,11 @@ bool Connection::open(const QString &path, bool create, QString *error, bool loc
     };
     if (!create && !QFileInfo(path).isFile())
         return setError(QStringLiteral("missing database file %1").arg(path));
-    if (create)
-        QDir().mkpath(QFileInfo(path).absolutePath());
+    // A new database is created here with the data mode; the engine gives its journal
+    // files the mode of the database file.
+    if (create && (!platform::makeDataFolder(QFileInfo(path).absolutePath())
+                   || !platform::createDataFile(path)))
+        return setError(QStringLiteral("cannot create %1").arg(path));
 
     const QString name = nextConnectionName();
     {

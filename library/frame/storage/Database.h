@@ -38,8 +38,10 @@ public:
     Connection(Connection &&other) noexcept;
     Connection &operator=(Connection &&other) noexcept;
 
-    // Opens (creating when create is true) the SQLite file at path. Returns false, with a
-    // reason in *error, when the file is missing (create false) or cannot be opened.
+    // Opens (creating when create is true) the SQLite file at path. A file created here,
+    // its journal files and the folders made for it get the data mode (FileModes.h).
+    // Returns false, with a reason in *error, when the file is missing (create false) or
+    // cannot be created or opened.
     bool open(const QString &path, bool create, QString *error,
               bool lockedExclusively = false);
     // Opens the existing SQLite file at path for reading only: nothing of the file changes
