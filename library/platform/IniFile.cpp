@@ -35,7 +35,9 @@ QString decodeLine(const QByteArray &bytes)
 bool isValidUtf8(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)utf8.decode(bytes);
+    // decode() only describes the work: the bytes are decoded, and errors seen, when its
+    // result becomes a QString.
+    const QString text = utf8.decode(bytes);
     return !utf8.hasError();
 }
 

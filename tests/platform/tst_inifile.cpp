@@ -188,4 +188,28 @@ TEST(IniFile, MalformedFilesLoadWithDefaultsAndStayIntact)
     EXPECT_EQ(again.value("PLATE", "Filter").size(), 10 * 1024 * 1024);
 }
 
+TEST(IniFile, ARewrittenKeyOfALineReadAsLatin1KeepsItsName)
+{
+    // A line that is not UTF-8 as a whole is read as Latin-1, even when its key alone
+    // would be valid UTF-8: a rewritten value must leave the key readable by that name.
+    struct Case { const char *line; const char *keyUtf8; };
+    const Case cases[] = {
+        {"cl\xc3\xa9=\xe9t\xe9\n", "clÃ©"},       // UTF-8-looking key, Latin-1 value
+        {"\xc3\xa9t\xe9=1\n", "Ã©té"},             // key not UTF-8 itself
+        {"Nom=M\xe9" "decin\r\n", "Nom"},           // plain key, Latin-1 value
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keyUtf8);
+        IniFile ini;
+        ini.setContent(QByteArray("[Options]\n") + c.line);
+        const QString key = QString::fromUtf8(c.keyUtf8);
+        ASSERT_EQ(ini.keys("Options"), QStringList{key});
+        ASSERT_TRUE(ini.setIntValue("Options", key, 7));
+        IniFile again;
+        again.setContent(ini.content());
+        EXPECT_EQ(again.keys("Options"), QStringList{key});
+        EXPECT_EQ(again.intValue("Options", key, 0), 7);
+    }
+}
+
 } // namespace
