@@ -41,11 +41,28 @@ endfunction()
 
 # vt_add_fuzz_target(<name> SOURCES <files...> [LIBS <targets...>] [CORPUS <dir>])
 #
-# A fuzz target defines LLVMFuzzerTestOneInput. With VT_FUZZ=ON and clang it is built as a
-# libFuzzer program (<name>); in every build it is also built with a small driver that
-# replays each file of CORPUS (regressions and seeds kept in tests/data) and registered
-# with CTest as <name>_replay, so crashes once found stay fixed.
+# A fuzz target defines LLVMFuzzerTestOneInput. In every build it is built with a small
+# driver that replays each file of CORPUS (regressions and seeds kept in tests/data/fuzz)
+# and registered with CTest as <name>_replay, so crashes once found stay fixed.
+#
+# With VT_FUZZ=ON (clang only) everything is compiled with coverage instrumentation and the
+# address and undefined-behaviour sanitizers, so that libFuzzer sees the edges of the
+# parsers themselves, not only those of the target; each target is also built as a
+# libFuzzer program (<name>, all of them behind the target vt_fuzz_targets) and registered
+# as <name>_fuzz (label fuzz): a run of VT_FUZZ_SECONDS that starts from CORPUS and keeps
+# what it finds in <build>/fuzz-runs/<name>/corpus, crashes in <build>/fuzz-runs/<name>/.
 option(VT_FUZZ "Build fuzz targets with libFuzzer (needs clang)" OFF)
+set(VT_FUZZ_SECONDS 30 CACHE STRING "Length of each libFuzzer run of the fuzz label, in s")
+if(VT_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "VT_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined
+                        -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+    add_custom_target(vt_fuzz_targets)
+endif()
+
 function(vt_add_fuzz_target name)
     cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
     add_executable(${name}_replay ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
@@ -56,10 +73,22 @@ function(vt_add_fuzz_target name)
     set_tests_properties(${name}_replay PROPERTIES LABELS unit
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;EQUORIX_HOME=${CMAKE_BINARY_DIR}/testhome/${name}")
     file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/testhome/${name}")
-    if(VT_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    if(VT_FUZZ)
         add_executable(${name} ${ARG_SOURCES})
         target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-        target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-        target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+        vt_set_warnings(${name})
+        add_dependencies(vt_fuzz_targets ${name})
+        set(work "${CMAKE_BINARY_DIR}/fuzz-runs/${name}")
+        file(MAKE_DIRECTORY "${work}/corpus")
+        # New inputs go to the first folder only: the kept corpus is read, never written.
+        add_test(NAME ${name}_fuzz
+                 COMMAND ${name} -max_total_time=${VT_FUZZ_SECONDS} -timeout=10
+                         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=${work}/
+                         ${work}/corpus ${ARG_CORPUS})
+        set_tests_properties(${name}_fuzz PROPERTIES LABELS fuzz
+            TIMEOUT 600
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;EQUORIX_HOME=${CMAKE_BINARY_DIR}/testhome/${name}")
     endif()
 endfunction()

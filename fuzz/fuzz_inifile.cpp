@@ -7,6 +7,9 @@
 
 namespace {
 
+constexpr qsizetype kSectionsLookedUp = 3;
+constexpr qsizetype kKeysLookedUp = 4;
+
 void check(bool condition)
 {
     if (!condition)
@@ -22,9 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ini.setContent(bytes);
     check(ini.content() == bytes);
 
+    // Lookups over a few sections and keys: every reading path is reached by them, while
+    // a lookup of every key of every section would cost the square of the line count.
     const QStringList sections = ini.sections();
-    for (const QString &section : sections) {
-        for (const QString &key : ini.keys(section)) {
+    for (const QString &section : sections.mid(0, kSectionsLookedUp)) {
+        for (const QString &key : ini.keys(section).mid(0, kKeysLookedUp)) {
             (void)ini.value(section, key);
             (void)ini.intValue(section, key, 0);
             (void)ini.realValue(section, key, 0.0);

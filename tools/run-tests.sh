@@ -2,7 +2,9 @@
 # Installs what is missing, builds everything and runs every test:
 #  1. the normal build (RelWithDebInfo) and all its tests (unit, gui, integration);
 #  2. an AddressSanitizer + UndefinedBehaviorSanitizer build of the library and its
-#     unit tests.
+#     unit tests;
+#  3. a clang build of the fuzz targets, each run by libFuzzer for a short while;
+#  4. a ThreadSanitizer build of the posturography worker's recording tests.
 # Warnings are errors when CI is set. Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +34,13 @@ cmake --build build-asan -j "$JOBS"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest -j "$JOBS" -L unit --output-on-failure --timeout 900)
+
+echo "== fuzz targets (libFuzzer, address and undefined behaviour), a short run of each"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_WERROR=$WERROR \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVT_FUZZ=ON \
+      -DVT_BUILD_APPS=OFF -DVT_BUILD_BENCH=OFF
+cmake --build build-fuzz -j "$JOBS" --target vt_fuzz_targets
+(cd build-fuzz && ctest -j "$JOBS" -L fuzz --output-on-failure)
 
 echo "== thread sanitizer build of the posturography worker tests"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_WERROR=$WERROR \
