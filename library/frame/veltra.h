@@ -498,8 +498,9 @@ VT_API int32_t VTCutPosturo(float firstS, float secondS);
  *                3 axes through the reference point, 5 foot outlines, 6 red centre mark,
  *                7 norm rectangle (Norme row of the trial's FK_Norm, else the first row).
  *   value    in  drawing value (kept).
- *   firstBitmap, secondBitmap  in  picture files drawn as background in modes 1 and 3
- *                (NULL or "" for none). */
+ *   firstBitmap, secondBitmap  in  picture files drawn as background in modes 1 and 3;
+ *                NULL or "" keeps the picture already loaded, a file that cannot be read
+ *                leaves none (logged). */
 VT_API void VTSetOutilsDraw(int32_t options, int32_t value, const char *firstBitmap,
                             const char *secondBitmap);
 

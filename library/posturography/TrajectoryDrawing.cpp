@@ -2,6 +2,7 @@
 
 #include "AcquisitionStore.h"
 #include "LibraryState.h"
+#include "Log.h"
 #include "MessageHelper.h"
 #include "PosturoConstants.h"
 #include "ResultPosturo.h"
@@ -472,13 +473,19 @@ void setDrawTools(int32_t options, int32_t value, const char *firstBitmap,
     auto &o = posturoState().drawOptions;
     o.bits = static_cast<uint8_t>(options & 0xFF);
     o.value = value;
-    auto load = [](const char *name) {
+    // The clinical program gives its foot pictures once and no file afterwards: a picture
+    // stays until another file is given. A file that cannot be read leaves none, so that
+    // no earlier picture stands in for it.
+    const auto load = [](const char *name, QImage &bitmap) {
         if (name == nullptr || *name == '\0')
-            return QImage();
-        return QImage(QString::fromUtf8(name));
+            return;
+        const QString path = QString::fromUtf8(name);
+        bitmap = QImage(path);
+        if (bitmap.isNull())
+            logLine(QStringLiteral("VTSetOutilsDraw : cannot read ") + path);
     };
-    o.firstBitmap = load(firstBitmap);
-    o.secondBitmap = load(secondBitmap);
+    load(firstBitmap, o.firstBitmap);
+    load(secondBitmap, o.secondBitmap);
 }
 
 } // namespace vt::posturo

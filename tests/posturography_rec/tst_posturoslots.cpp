@@ -282,6 +282,47 @@ TEST_F(SlotsTest, DrawCGChecksItsArgumentsAndDraws)
     EXPECT_EQ(VTDrawMultiCG(four, id, 0, 0, 1.0f, 0, 2), -2);
 }
 
+// The clinical program hands the foot pictures over once and passes no file afterwards:
+// a picture stays until another file is given.
+TEST_F(SlotsTest, BackgroundPicturesStayUntilAnotherFileIsGiven)
+{
+    const int32_t id = storeTrial(160, 40);
+    const auto picture = [this](const char *name, QRgb colour) {
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = m_app.file(QString::fromLatin1(name));
+        EXPECT_TRUE(image.save(path, "BMP")) << name;
+        return path.toStdString();
+    };
+    const QRgb left = qRgb(10, 200, 30);
+    const QRgb right = qRgb(200, 10, 30);
+    const QRgb other = qRgb(20, 30, 220);
+    // Colour of the bottom right corner of the drawing, away from the trajectory and the
+    // texts, in background mode 1 (first picture) or 3 (second).
+    const auto corner = [&](uint8_t background) {
+        EXPECT_EQ(VTDrawCG(id, 160, 0, 0, 1.0f, 0, background), 1);
+        return m_window->grab().toImage().pixel(590, 590);
+    };
+
+    VTSetOutilsDraw(0, 0, picture("PG.BMP", left).c_str(), picture("PD.BMP", right).c_str());
+    EXPECT_EQ(corner(1), left);
+    EXPECT_EQ(corner(3), right);
+
+    VTSetOutilsDraw(0x40, 0, nullptr, nullptr);
+    EXPECT_EQ(corner(1), left) << "no file: the first picture stays";
+    EXPECT_EQ(corner(3), right) << "no file: the second picture stays";
+    VTSetOutilsDraw(0x40, 0, "", "");
+    EXPECT_EQ(corner(1), left) << "an empty name gives no file either";
+
+    VTSetOutilsDraw(0, 0, picture("other.bmp", other).c_str(), nullptr);
+    EXPECT_EQ(corner(1), other) << "a new file replaces the picture";
+    EXPECT_EQ(corner(3), right);
+
+    // A file that cannot be read leaves no picture rather than the previous one.
+    VTSetOutilsDraw(0, 0, m_app.file("missing.bmp").toUtf8().constData(), nullptr);
+    EXPECT_EQ(corner(1), qRgb(0, 0, 0)) << "the background colour";
+}
+
 TEST_F(SlotsTest, MainStreamValidatesSamplesAndNormRectangleIsDrawn)
 {
     std::vector<float> samples(80, 2.0f);
