@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <memory>
+
 namespace {
 
 class Walkway : public vt::PlateInfo
@@ -151,6 +153,56 @@ TEST_F(DialogTest, DurationKeysAreFilteredAndEnterMovesOn)
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_NE(QApplication::focusWidget(), edit);
     EXPECT_FALSE(dialog.result() == QDialog::Accepted) << "Enter does not press OK";
+}
+
+// Only typed characters are filtered: editing and navigation keys keep their meaning in
+// every numeric edit of both parameter dialogs.
+TEST_F(DialogTest, NumericEditsKeepEditingAndNavigationKeys)
+{
+    Walkway walkway(250, false); // the walkway's frequency edit is the only writable one
+    struct Case
+    {
+        const char *edit;
+        std::function<std::unique_ptr<QDialog>()> make;
+    };
+    const Case cases[] = {
+        {"EditDuree",
+         [&] { return std::make_unique<vt::TfmParamDyn>(m_settings, m_plate); }},
+        {"EditDuree",
+         [&] { return std::make_unique<vt::TfmParamPos>(m_settings, m_plate); }},
+        {"EditScan", [&] { return std::make_unique<vt::TfmParamPos>(m_settings, m_plate); }},
+        {"EditFreq", [&] { return std::make_unique<vt::TfmParamPos>(m_settings, walkway); }},
+    };
+    for (const auto &c : cases) {
+        const std::unique_ptr<QDialog> dialog = c.make();
+        const std::string name = dialog->metaObject()->className() + std::string(" ") + c.edit;
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get())) << name;
+        auto *edit = child<QLineEdit>(*dialog, c.edit);
+        edit->setText(QStringLiteral("12"));
+        edit->setFocus();
+
+        QTest::keyClick(edit, Qt::Key_Home);
+        // The platform gives Delete the text DEL; so does the test.
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_Delete, QString(QChar(0x7F)),
+                            Qt::NoModifier);
+        EXPECT_EQ(edit->text(), "2") << name << ": Delete removes the digit after the cursor";
+        QTest::keyClick(edit, Qt::Key_Right);
+        QTest::keyClick(edit, Qt::Key_Left);
+        QTest::keyClicks(edit, "5x");
+        EXPECT_EQ(edit->text(), "52") << name << ": arrows move, letters stay out";
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        EXPECT_EQ(edit->text(), "5") << name;
+
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_FALSE(edit->hasFocus()) << name << ": Tab moves on";
+        EXPECT_TRUE(dialog->isVisible()) << name;
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible()) << name << ": Esc closes the dialog";
+        EXPECT_EQ(dialog->result(), QDialog::Rejected) << name;
+    }
 }
 
 TEST_F(DialogTest, DynamicOkChecksCountFrequencyAndDuration)

@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <QKeyEvent>
-#include <QWidget>
 
 namespace vt {
 
@@ -31,13 +30,13 @@ bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
         }
         return true;
     }
-    const QString text = key->text();
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
+    // Characters are filtered, not keys: Tab, Esc, Delete, Backspace and the shortcuts
+    // carry control characters (or none) and keep their meaning.
+    for (const QChar c : key->text()) {
+        if (!c.isPrint())
+            continue;
         const bool accepted = (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                              || c == QLatin1Char('.') || c == QLatin1Char(',')
-                              || c == QLatin1Char('\b');
+                              || c == QLatin1Char('.') || c == QLatin1Char(',');
         if (!accepted)
             return true;
     }

@@ -9,8 +9,8 @@ class QWidget;
 namespace vt {
 
 // Key filter of the numeric edits: Enter moves the focus to the next control; of the
-// typed characters only digits, ".", "," and backspace reach the edit. Keys that type no
-// character (arrows, Delete, Tab) pass.
+// printable characters typed only digits, "." and "," reach the edit. Keys that type a
+// control character or none (Tab, Esc, Delete, Backspace, arrows, shortcuts) pass.
 class NumericKeyFilter : public QObject
 {
 public:
