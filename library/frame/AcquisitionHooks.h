@@ -21,8 +21,7 @@ struct AgedPlateSettings
 
 struct AcquisitionHooks
 {
-    // Noise threshold of the plate (UsbFilter for QUADRIX, hvlFilter for types 9..14,
-    // Filter otherwise). Empty: 0.
+    // Noise threshold of the plate, from the key its model uses. Empty: 0.
     std::function<uint8_t(const PlateDescription &)> noiseThreshold;
     // Coupled kind: loads the linked posturography recording (id = VP) into the
     // posturography side. False fails the load with -5. Empty: the row must exist.

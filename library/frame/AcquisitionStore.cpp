@@ -24,18 +24,13 @@ void refuse(int32_t id, const QString &why)
     logLine(QStringLiteral("Load %1 refused : %2").arg(id).arg(why));
 }
 
-// Types 1, 2, 5 and 6 are the older plates whose images keep their scale.
-bool plateNormalises(int32_t typeNumber)
-{
-    return typeNumber != 1 && typeNumber != 2 && typeNumber != 5 && typeNumber != 6;
-}
-
 // Step 3: the plate of the row, or an error code.
 int32_t setUpPlate(TAcqui &a, const DataRow &row)
 {
     AcquisitionTables *tables = openTables();
     const auto plate = tables->findPlate(row.plateType);
-    if (!plate || plate->typeNumber <= 0 || plate->typeNumber > kPlateTypeMax) {
+    const PlateModel *model = plate ? plateModel(plate->typeNumber) : nullptr;
+    if (model == nullptr) {
         refuse(row.id, QStringLiteral("no plate row %1").arg(row.plateType));
         return -2;
     }
@@ -47,7 +42,7 @@ int32_t setUpPlate(TAcqui &a, const DataRow &row)
         a.plate.imageSize = row.imageSize;
         a.plate.columns = static_cast<int16_t>(row.imageSize / a.plate.rows);
     }
-    a.plate.normalise = plateNormalises(a.plate.typeNumber);
+    a.plate.normalise = model->normalise;
     if (int64_t(a.plate.columns) * a.plate.rows != row.imageSize) {
         refuse(row.id, QStringLiteral("images of %1 cells do not fit the plate %2 x %3")
                            .arg(row.imageSize)

@@ -3,6 +3,8 @@
 // the library state from load to unload; the acquisition engines extend it.
 #pragma once
 
+#include "PlateModels.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,11 +26,6 @@ struct PlateDescription
     int32_t imageSize = 0;  // cells per image (columns × rows)
     bool normalise = true;  // images are stretched to the full scale after acquisition
 };
-
-// Plate type numbers the storage code needs to know.
-inline constexpr int32_t kPlateQuadrix = 7;
-inline constexpr int32_t kPlateWalkway = 12;
-inline constexpr int32_t kPlateTypeMax = 14;
 
 class TAcqui
 {

@@ -1,6 +1,7 @@
 #include "ColorScale.h"
 
 #include "MessageHelper.h"
+#include "PlateModels.h"
 
 #include <QCoreApplication>
 
@@ -65,25 +66,25 @@ struct ClassFamily
 
 constexpr ClassRange kNone{1, 0};
 
-// Plate types 1, 4, 5, 8.
+// ColourClassRanges::Older.
 constexpr ClassFamily kFamilyA{{{{0, 45}, kNone, {64, 73}, {74, 83}, {84, 93}, {94, 102},
                                  {103, 112}, {113, 122}, {123, 131}, {132, 141}, {142, 151},
                                  {152, 161}, {162, 171}, {172, 180}, {181, 191}, {192, 201},
                                  {202, 213}, {214, 224}, {225, 240}, {241, 255}}},
                                2};
-// Plate types 10, 12, 13: twenty even steps.
+// ColourClassRanges::EvenSteps: twenty even steps.
 constexpr ClassFamily kFamilyB{{{{0, 13}, {14, 25}, {26, 38}, {39, 51}, {52, 64}, {65, 76},
                                  {77, 89}, {90, 102}, {103, 115}, {116, 127}, {128, 140},
                                  {141, 153}, {154, 166}, {167, 178}, {179, 191}, {192, 204},
                                  {205, 217}, {218, 229}, {230, 243}, {244, 255}}},
                                2};
-// Plate types 11, 14.
+// ColourClassRanges::Pcb.
 constexpr ClassFamily kFamilyC{{{{0, 13}, kNone, {16, 31}, {32, 32}, {33, 52}, {53, 56},
                                  {57, 65}, {66, 75}, {76, 84}, {85, 89}, {90, 93}, {94, 111},
                                  {112, 129}, {130, 136}, {137, 138}, {139, 163}, {164, 182},
                                  {183, 213}, {214, 237}, {238, 255}}},
                                2};
-// Every other plate type.
+// ColourClassRanges::Standard, and type numbers outside the model table.
 constexpr ClassFamily kFamilyD{{{{0, 8}, kNone, {19, 27}, {28, 37}, {38, 46}, {47, 56},
                                  {57, 65}, {66, 75}, {76, 84}, {85, 89}, {90, 93}, {94, 111},
                                  {112, 129}, {130, 147}, {148, 165}, {166, 183}, {184, 201},
@@ -164,12 +165,14 @@ bool setColor(int index, uint32_t value)
 
 const std::array<uint8_t, 256> &classTable(int plateType)
 {
-    switch (plateType) {
-    case 1: case 4: case 5: case 8: return kTableA;
-    case 10: case 12: case 13: return kTableB;
-    case 11: case 14: return kTableC;
-    default: return kTableD;
+    const PlateModel *model = plateModel(plateType);
+    switch (model ? model->colourClasses : ColourClassRanges::Standard) {
+    case ColourClassRanges::Older: return kTableA;
+    case ColourClassRanges::EvenSteps: return kTableB;
+    case ColourClassRanges::Pcb: return kTableC;
+    case ColourClassRanges::Standard: break;
     }
+    return kTableD;
 }
 
 int colorClass(int plateType, uint8_t value)

@@ -136,7 +136,9 @@ TEST_F(ConfigTest, PlateNamesAreComparedInUpperCaseAndChooseTheNoiseThreshold)
     const Case cases[] = {
         {"molta", "QUADRIX", 9, true},    {"Molta2", "HVLQUAD", 12, true},
         {"stridex", "STRIDEX", 12, true}, {"hvl64pcb", "HVL64PCB", 12, true},
-        {" arven ", "ARVEN", 31, true},   {"Foo", "FOO", 31, false},
+        {" arven ", "ARVEN", 31, true},   {"hv40", "HV40", 31, true},
+        {"lane64", "LANE64", 12, true},   {"Lane128", "LANE128", 12, true},
+        {"Foo", "FOO", 31, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

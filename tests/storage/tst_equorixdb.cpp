@@ -2,11 +2,13 @@
 // duplicates, migrates an older database and refuses a newer one; check finds a missing
 // table or column and a damaged file; check and info never write.
 #include "Database.h"
+#include "PlateModels.h"
 #include "SchemaRegistry.h"
 #include "TestSupport.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
 
 namespace {
 
@@ -251,6 +253,26 @@ TEST(EquorixDb, NewerDatabaseIsRefused)
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.output.contains("is newer than 2.5")) << r.output.toStdString();
     EXPECT_EQ(vt::test::readFile(path), before);
+}
+
+// The initial plate rows describe the models the library knows, with their image sizes.
+TEST(EquorixDb, InitialPlateRowsAgreeWithTheModelTable)
+{
+    vt::test::TempAppFolder app;
+    const QString folder = initialised(app);
+    vt::storage::Connection c;
+    ASSERT_TRUE(c.open(vt::storage::databaseFile(folder), false, nullptr));
+    QSqlQuery q = c.query("SELECT ID_Pla, Name, NbCol, NbRow FROM Plates ORDER BY ID_Pla");
+    size_t rows = 0;
+    while (q.next()) {
+        ++rows;
+        const vt::PlateModel *model = vt::plateModel(q.value(0).toInt());
+        ASSERT_NE(model, nullptr) << "ID_Pla " << q.value(0).toInt();
+        EXPECT_EQ(q.value(1).toString(), QLatin1String(model->name));
+        EXPECT_EQ(q.value(2).toInt(), model->columns) << model->name;
+        EXPECT_EQ(q.value(3).toInt(), model->rows) << model->name;
+    }
+    EXPECT_EQ(rows, vt::plateModels().size());
 }
 
 } // namespace

@@ -20,17 +20,6 @@ namespace vt {
 
 namespace {
 
-// Plate models by type number; names as the plate table spells them.
-constexpr PlateModel kPlateModels[] = {
-    {1, "ARVEN", PlateFamily::Other},      {2, "SORVEN", PlateFamily::Other},
-    {3, "PLANO", PlateFamily::Other},      {4, "PLANOPCI", PlateFamily::Other},
-    {5, "ARVENPCI", PlateFamily::Other},   {6, "SORVENPCI", PlateFamily::Other},
-    {7, "QUADRIX", PlateFamily::Quadrix},  {8, "HV40", PlateFamily::Other},
-    {9, "HVLQUAD", PlateFamily::HvlQuad},  {10, "LANE64", PlateFamily::Other},
-    {11, "HVL40PCB", PlateFamily::HvlQuad}, {12, "STRIDEX", PlateFamily::Walkway},
-    {13, "LANE128", PlateFamily::Other},   {14, "HVL64PCB", PlateFamily::HvlQuad},
-};
-
 constexpr const char *kKnownInterfaces[] = {"ISA", "PCI", "USB"};
 
 double readDuration(const platform::IniFile &ini, const char *section, double fallback)
@@ -46,36 +35,14 @@ void quitHostWhenRunning()
                                   Qt::QueuedConnection);
 }
 
+// Threshold key of the configured plate; Filter for a name outside the model table.
+NoiseThresholdKey thresholdKeyForName(const QString &name)
+{
+    const PlateModel *model = plateModelForName(name);
+    return model ? model->thresholdKey : NoiseThresholdKey::Filter;
+}
+
 } // namespace
-
-QString canonicalPlateName(const QString &name)
-{
-    const QString upper = name.trimmed().toUpper();
-    if (upper == QLatin1String("MOLTA"))
-        return QStringLiteral("QUADRIX");
-    if (upper == QLatin1String("MOLTA2"))
-        return QStringLiteral("HVLQUAD");
-    return upper;
-}
-
-std::optional<PlateModel> plateModelForName(const QString &name)
-{
-    const QString canonical = canonicalPlateName(name);
-    for (const PlateModel &model : kPlateModels) {
-        if (canonical == QLatin1String(model.name))
-            return model;
-    }
-    return std::nullopt;
-}
-
-PlateFamily plateFamilyForType(int typeNumber)
-{
-    for (const PlateModel &model : kPlateModels) {
-        if (model.typeNumber == typeNumber)
-            return model.family;
-    }
-    return PlateFamily::Other;
-}
 
 QDate parseConfigDate(const QString &text, const QDate &fallback)
 {
@@ -236,7 +203,7 @@ int32_t Configuration::readAtInit()
                          + values.plate.interfaceName,
                      QMessageBox::Ok, QMessageBox::Ok});
     }
-    const bool nameKnown = plateModelForName(values.plate.name).has_value();
+    const bool nameKnown = plateModelForName(values.plate.name) != nullptr;
     if (!nameKnown) {
         showMessage({MessageKind::Warning, QStringLiteral("Veltra"),
                      QCoreApplication::translate("VeltraConfig",
@@ -253,8 +220,7 @@ int32_t Configuration::readAtInit()
         qDebug().noquote() << QStringLiteral("pressure plate set-up not available");
     }
 
-    const std::optional<PlateModel> model = plateModelForName(values.plate.name);
-    m_currentFilter = familyThreshold(model ? model->family : PlateFamily::Other);
+    m_currentFilter = noiseThreshold(thresholdKeyForName(values.plate.name));
 
     const platform::IniFile pedora(baseFolder(), QLatin1String(kPedoraFileName));
     const QString options = QStringLiteral("Options");
@@ -408,13 +374,12 @@ bool Configuration::videoTicked(const QString &section) const
     return platform::IniFile(iniPath()).intValue(section, QStringLiteral("Video"), 0) != 0;
 }
 
-int Configuration::familyThreshold(PlateFamily family) const
+int Configuration::noiseThreshold(NoiseThresholdKey key) const
 {
-    switch (family) {
-    case PlateFamily::Quadrix: return values.plate.usbFilter;
-    case PlateFamily::HvlQuad:
-    case PlateFamily::Walkway: return values.plate.hvlFilter;
-    case PlateFamily::Other: break;
+    switch (key) {
+    case NoiseThresholdKey::UsbFilter: return values.plate.usbFilter;
+    case NoiseThresholdKey::HvlFilter: return values.plate.hvlFilter;
+    case NoiseThresholdKey::Filter: break;
     }
     return values.plate.filter;
 }
@@ -422,12 +387,10 @@ int Configuration::familyThreshold(PlateFamily family) const
 void Configuration::setNoiseThreshold(int value)
 {
     m_currentFilter = value;
-    const std::optional<PlateModel> model = plateModelForName(values.plate.name);
-    switch (model ? model->family : PlateFamily::Other) {
-    case PlateFamily::Quadrix: values.plate.usbFilter = value; break;
-    case PlateFamily::HvlQuad:
-    case PlateFamily::Walkway: values.plate.hvlFilter = value; break;
-    case PlateFamily::Other: values.plate.filter = value; break;
+    switch (thresholdKeyForName(values.plate.name)) {
+    case NoiseThresholdKey::UsbFilter: values.plate.usbFilter = value; break;
+    case NoiseThresholdKey::HvlFilter: values.plate.hvlFilter = value; break;
+    case NoiseThresholdKey::Filter: values.plate.filter = value; break;
     }
 }
 
@@ -460,9 +423,8 @@ void addLanguageListener(std::function<void()> listener)
 
 bool Configuration::agedPlateInEffect() const
 {
-    return values.old.flag1
-        && (values.plate.name == QLatin1String("QUADRIX")
-            || values.plate.name == QLatin1String("HVLQUAD"));
+    const PlateModel *model = plateModelForName(values.plate.name);
+    return values.old.flag1 && model && model->agedPlateCorrection;
 }
 
 } // namespace vt

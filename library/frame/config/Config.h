@@ -14,7 +14,8 @@
 //                                         HVLQUAD (compared in upper case)
 //   PLATE / Filter: int, 30               noise threshold (raw 0-255) of the ISA/PCI plates
 //   PLATE / UsbFilter: int, 5             noise threshold of the QUADRIX plate
-//   PLATE / hvlFilter: int, 7             noise threshold of the HVL family and the walkway
+//   PLATE / hvlFilter: int, 7             noise threshold of the HVL family, the walkway
+//                                         and its lanes (each model's key: PlateModels.h)
 //   PLATE / FreqMin: int, 40              lowest frequency of the positional dialog, Hz
 //   STATIC / NBSCAN: int, 10              scans summed into a static image
 //   DYNAMIC / Duration: real text, "1.0"  default dynamic duration, s (no number → 1.0)
@@ -70,6 +71,7 @@
 #pragma once
 
 #include "DisplayOptions.h"
+#include "PlateModels.h"
 #include "Units.h"
 
 #include <QDate>
@@ -89,24 +91,6 @@ inline constexpr char kConfigFileName[] = "VELTRA.INI";
 inline constexpr char kPedoraFileName[] = "Pedora.INI";
 // Result of the configuration reading when VELTRA.INI exists but cannot be read.
 inline constexpr int32_t kConfigUnreadable = -9;
-
-// Plate models by type number (the ID_Pla of the plate table).
-enum class PlateFamily { Other, Quadrix, HvlQuad, Walkway };
-
-struct PlateModel
-{
-    int typeNumber;
-    const char *name;
-    PlateFamily family;
-};
-
-// The model for a name (compared in upper case; "MOLTA" and "MOLTA2" are the former
-// names of QUADRIX and HVLQUAD), or nothing for an unknown name.
-std::optional<PlateModel> plateModelForName(const QString &name);
-// The family of a type number (1..14); Other for unknown numbers.
-PlateFamily plateFamilyForType(int typeNumber);
-// Upper-case model name with the former names replaced.
-QString canonicalPlateName(const QString &name);
 
 struct CpuConfig
 {
@@ -269,9 +253,9 @@ public:
     // Dynamic/Video or Posturo/Video, read now.
     bool videoTicked(const QString &section) const;
 
-    // Noise threshold of a plate family / type number, from the stored thresholds.
-    int familyThreshold(PlateFamily family) const;
-    // Sets the current threshold and the stored threshold of the current plate's family.
+    // The stored noise threshold under key.
+    int noiseThreshold(NoiseThresholdKey key) const;
+    // Sets the current threshold and the stored threshold under the current plate's key.
     void setNoiseThreshold(int value);
     int currentNoiseThreshold() const { return m_currentFilter; }
     // The configured plate counts as aged (flag1 on a QUADRIX or HVLQUAD plate).

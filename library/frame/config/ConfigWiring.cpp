@@ -40,7 +40,7 @@ void publishConfiguration(Configuration &configuration)
     AcquisitionHooks &hooks = acquisitionHooks();
     hooks.noiseThreshold = [&configuration](const PlateDescription &plate) {
         return static_cast<uint8_t>(
-            configuration.familyThreshold(plateFamilyForType(plate.typeNumber)) & 0xFF);
+            configuration.noiseThreshold(thresholdKeyForType(plate.typeNumber)) & 0xFF);
     };
     hooks.agedPlateSettings = [&configuration] {
         AgedPlateSettings aged;

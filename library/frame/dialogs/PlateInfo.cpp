@@ -14,7 +14,7 @@ public:
     bool isWalkway() const override
     {
         const auto model = plateModelForName(config().values.plate.name);
-        return model && model->family == PlateFamily::Walkway;
+        return model && model->interfaceKind == PlateInterface::WalkwayPipe;
     }
     std::optional<int> firmwareVersion() const override
     {

@@ -4,6 +4,7 @@
 #include "DialogSupport.h"
 #include "MessageHelper.h"
 #include "PlateInfo.h"
+#include "PlateModels.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -21,9 +22,6 @@ namespace {
 
 // Scans averaged into one image: at most this many.
 constexpr int kMaxScansPerImage = 100;
-// Image memory of the walkway, in images (large and standard memory).
-constexpr int kWalkwayLargeMemoryImages = 4072;
-constexpr int kWalkwayStandardMemoryImages = 2036;
 
 void setBase(QLineEdit *edit, const QColor &colour)
 {
@@ -123,8 +121,9 @@ TfmParamPos::TfmParamPos(AcquisitionSettings &settings, const PlateInfo &plate, 
         m_labScan->hide();
         m_editFreq->setReadOnly(false);
         setBase(m_editFreq, Qt::white);
-        m_maxImages = m_plate.hasLargeMemory() ? kWalkwayLargeMemoryImages
-                                               : kWalkwayStandardMemoryImages;
+        const PlateModel &walkway = *plateModel(kPlateWalkway);
+        m_maxImages = m_plate.hasLargeMemory() ? walkway.memoryImagesLarge
+                                               : walkway.memoryImagesSmall;
         m_lMaxImg->show();
     } else {
         m_lMaxImg->hide();
