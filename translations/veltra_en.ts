@@ -20,6 +20,49 @@
     </message>
 </context>
 <context>
+    <name>TrialStore</name>
+    <message>
+        <source>Base de données occupée par un autre programme : nouvel essai d&apos;enregistrement…</source>
+        <translation>Database busy with another program: trying again to store the trial…</translation>
+    </message>
+    <message>
+        <source>Le fichier de récupération %1 est endommagé (%2) : il est laissé en place.</source>
+        <translation>The recovery file %1 is damaged (%2): it is left in place.</translation>
+    </message>
+    <message>
+        <source>Un essai enregistré le %1 (%2 s à %3 Hz, type « %4 ») n&apos;a pas pu être écrit dans la base de données : %5
+Il a été conservé dans %6.
+
+L&apos;enregistrer maintenant dans la base de données ?</source>
+        <translation>A trial recorded on %1 (%2 s at %3 Hz, type &quot;%4&quot;) could not be written to the database: %5
+It was kept in %6.
+
+Store it in the database now?</translation>
+    </message>
+    <message>
+        <source>L&apos;essai conservé n&apos;a pas pu être enregistré (%1). Il reste dans %2 et sera proposé au prochain démarrage.</source>
+        <translation>The kept trial could not be stored (%1). It stays in %2 and will be offered at the next start.</translation>
+    </message>
+    <message>
+        <source>L&apos;essai conservé a été enregistré sous le numéro %1.</source>
+        <translation>The kept trial was stored as number %1.</translation>
+    </message>
+    <message>
+        <source>L&apos;essai n&apos;a pas pu être enregistré dans la base de données (%1) ni conservé dans un fichier de récupération (%2).</source>
+        <translation>The trial could be neither stored in the database (%1) nor kept in a recovery file (%2).</translation>
+    </message>
+    <message>
+        <source>elle est restée occupée par un autre programme.</source>
+        <translation>it stayed busy with another program.</translation>
+    </message>
+    <message>
+        <source>L&apos;essai n&apos;a pas pu être enregistré dans la base de données : %1
+Il n&apos;est pas perdu : il est conservé dans %2 et sera proposé à l&apos;enregistrement au prochain démarrage.</source>
+        <translation>The trial could not be stored in the database: %1
+It is not lost: it is kept in %2 and will be offered for storing at the next start.</translation>
+    </message>
+</context>
+<context>
     <name>Veltra</name>
     <message>
         <source>Information</source>

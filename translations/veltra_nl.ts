@@ -20,6 +20,45 @@
     </message>
 </context>
 <context>
+    <name>TrialStore</name>
+    <message>
+        <source>Base de données occupée par un autre programme : nouvel essai d&apos;enregistrement…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier de récupération %1 est endommagé (%2) : il est laissé en place.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Un essai enregistré le %1 (%2 s à %3 Hz, type « %4 ») n&apos;a pas pu être écrit dans la base de données : %5
+Il a été conservé dans %6.
+
+L&apos;enregistrer maintenant dans la base de données ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;essai conservé n&apos;a pas pu être enregistré (%1). Il reste dans %2 et sera proposé au prochain démarrage.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;essai conservé a été enregistré sous le numéro %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;essai n&apos;a pas pu être enregistré dans la base de données (%1) ni conservé dans un fichier de récupération (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>elle est restée occupée par un autre programme.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;essai n&apos;a pas pu être enregistré dans la base de données : %1
+Il n&apos;est pas perdu : il est conservé dans %2 et sera proposé à l&apos;enregistrement au prochain démarrage.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Veltra</name>
     <message>
         <source>Information</source>

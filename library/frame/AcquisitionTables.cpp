@@ -48,11 +48,11 @@ QSqlQuery run(const Connection &c, const QString &sql, const QVariantList &value
     QSqlQuery q(c.db());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw StorageError((sql + QStringLiteral(" : ") + q.lastError().text()).toStdString());
+        storage::throwStatementError(c.db(), sql, q.lastError());
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw StorageError((sql + QStringLiteral(" : ") + q.lastError().text()).toStdString());
+        storage::throwStatementError(c.db(), sql, q.lastError());
     return q;
 }
 

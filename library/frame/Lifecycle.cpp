@@ -9,6 +9,7 @@
 #include "MessageHelper.h"
 #include "OutputText.h"
 #include "QtHost.h"
+#include "TrialStore.h"
 #include "config/Config.h"
 #include "devices/PlatePosturo.h"
 #include "posturography/AcqPosturo.h"
@@ -39,6 +40,17 @@ constexpr int32_t kReady = 1;
 constexpr int32_t kAlreadyInitialised = -2;
 constexpr int32_t kInitException = -3;
 constexpr int32_t kExitRefused = -1;
+
+// Trials that an earlier run could not store are offered now; a failure there never
+// stops the start (the files stay for the next one).
+void offerKeptTrialsAtInit()
+{
+    try {
+        offerKeptTrials();
+    } catch (const std::exception &e) {
+        logLine(QStringLiteral("Kept trials not offered : ") + QString::fromUtf8(e.what()));
+    }
+}
 
 int32_t exitLibrary()
 {
@@ -114,6 +126,7 @@ int32_t initLibrary(VTWindow host, const char *database, int32_t options)
         // (the measurement window comes here outside posturography mode)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         createProgressDialog(*st.initScope, st.options);
+        offerKeptTrialsAtInit();
 
         enter(InitStep::Finish);
         st.notInitialised = false;

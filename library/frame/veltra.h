@@ -447,7 +447,13 @@ VT_API void VTValidate(void);
  * running, VTCancel came before VTValidate, or "&Annuler" was pressed; -5 nothing stored:
  * bad parameters ("Erreur Paramètres incorrects"), the plate failed or fell silent
  * ("Erreur init plate POSTURO"), not one frame could be decoded ("Erreur traitement
- * data"), nothing was recorded, or the situation is "TEST". */
+ * data"), nothing was recorded, or the situation is "TEST", or the trial could neither be
+ * stored nor kept (shown to the operator); VT_TRIAL_KEPT (-12) the trial was recorded but
+ * not stored: the database stayed locked by another program through a minute of retries
+ * (the progress dialog says so meanwhile; its buttons and VTCancel end the waiting), or
+ * storing failed. The samples are kept in <app>/DATA/recovery/, the operator is told, and
+ * the next VTInit offers to store them (the stored trial gets a new ID_Acq, shown then). */
+#define VT_TRIAL_KEPT (-12)
 VT_API int32_t VTCreateEquorix(int32_t durationMs, int32_t frequencyHz, const char *typeCode,
                                const char *situation, int32_t patientType, int32_t shoeSize,
                                int32_t heightCm);

@@ -10,6 +10,7 @@
 #include "SampleCount.h"
 #include "Slots.h"
 #include "TrajectoryDrawing.h"
+#include "TrialStore.h"
 #include "WindowBinding.h"
 #include "config/Config.h"
 #include "dialogs/TfmProgress.h"
@@ -295,9 +296,9 @@ int32_t createEquorix(int32_t durationMs, int32_t frequencyHz, const char *typeC
                           static_cast<qsizetype>(samples.size() * sizeof(float)));
     row.shoeSize = QString::number(trial.shoeSize);
     row.heightCm = QString::number(trial.heightCm);
-    const int32_t id = tables->insertPosturo(row);
+    const int32_t id = storeRecordedTrial(row);
     if (id <= 0)
-        return kNothingRecorded;
+        return id;
     ps.main = trial;
     ps.main.id = id;
     ps.main.durationMs = row.durationMs;

@@ -19,10 +19,6 @@ QString nextConnectionName()
     return QStringLiteral("vtstorage-%1").arg(++counter);
 }
 
-[[noreturn]] void fail(const QString &sql, const QSqlError &error)
-{
-    throw StorageError(QStringLiteral("%1 : %2").arg(sql, error.text()).toStdString());
-}
 
 QSqlQuery prepared(const QSqlDatabase &db, const QString &sql,
                    std::initializer_list<QVariant> values)
@@ -30,15 +26,21 @@ QSqlQuery prepared(const QSqlDatabase &db, const QString &sql,
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        fail(sql, q.lastError());
+        throwStatementError(db, sql, q.lastError());
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec())
-        fail(sql, q.lastError());
+        throwStatementError(db, sql, q.lastError());
     return q;
 }
 
 } // namespace
+
+void throwStatementError(const QSqlDatabase &db, const QString &sql, const QSqlError &error)
+{
+    throw StorageError(QStringLiteral("%1 : %2").arg(sql, error.text()).toStdString(),
+                       SqlDialect::of(db).isBusy(error));
+}
 
 QString databaseFile(const QString &folder)
 {
@@ -177,6 +179,11 @@ QSqlDatabase Connection::db() const
     return QSqlDatabase::database(m_name, false);
 }
 
+void Connection::setBusyTimeout(int ms) const
+{
+    exec(dialect().busyTimeoutStatement(ms));
+}
+
 bool Connection::tableExists(const QString &table) const
 {
     return scalar(dialect().tableExistsQuery(), {table}).has_value();
@@ -206,7 +213,7 @@ Transaction::Transaction(const Connection &connection) : m_db(connection.db())
     const QString begin = SqlDialect::of(m_db).beginWriteStatement();
     QSqlQuery q(m_db);
     if (!q.exec(begin))
-        fail(begin, q.lastError());
+        throwStatementError(m_db, begin, q.lastError());
 }
 
 Transaction::~Transaction()
@@ -221,7 +228,7 @@ void Transaction::commit()
 {
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("COMMIT")))
-        fail(QStringLiteral("COMMIT"), q.lastError());
+        throwStatementError(m_db, QStringLiteral("COMMIT"), q.lastError());
     m_done = true;
 }
 

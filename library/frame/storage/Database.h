@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <optional>
 
+class QSqlError;
 class QSqlQuery;
 
 namespace vt::storage {
@@ -57,6 +58,10 @@ public:
 
     bool tableExists(const QString &table) const;
 
+    // How long a write waits for another connection's lock from now on, ms
+    // (kBusyTimeoutMs when opened).
+    void setBusyTimeout(int ms) const;
+
     // Runs one statement with its values bound in order; throws StorageError on failure.
     void exec(const QString &sql, std::initializer_list<QVariant> values = {}) const;
     // Runs a query with bound values; throws StorageError on failure. The query is
@@ -72,11 +77,23 @@ private:
 };
 
 // A failed statement or transaction: its text names the statement and the driver error.
+// busy(): another connection held the lock beyond the busy timeout, so the same write may
+// succeed later.
 class StorageError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StorageError(const std::string &what, bool busy = false)
+        : std::runtime_error(what), m_busy(busy)
+    {}
+    bool busy() const { return m_busy; }
+
+private:
+    bool m_busy;
 };
+
+// Throws the StorageError of a failed statement sql on db.
+[[noreturn]] void throwStatementError(const QSqlDatabase &db, const QString &sql,
+                                      const QSqlError &error);
 
 // One transaction: commit() makes it durable; destroying it uncommitted rolls it back, so
 // a failure half-way leaves no half-written row.

@@ -1,6 +1,7 @@
 #include "SqlDialect.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 
 namespace vt::storage {
 
@@ -90,6 +91,30 @@ QString SqlDialect::tableColumnsQuery() const
         return QStringLiteral("SELECT column_name FROM information_schema.columns "
                               "WHERE lower(table_name) = lower(?) ORDER BY ordinal_position");
     return QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid");
+}
+
+QString SqlDialect::busyTimeoutStatement(int ms) const
+{
+    if (m_engine == Engine::Postgres)
+        return QStringLiteral("SET lock_timeout = %1").arg(ms);
+    return QStringLiteral("PRAGMA busy_timeout = %1").arg(ms);
+}
+
+bool SqlDialect::isBusy(const QSqlError &error) const
+{
+    const QString code = error.nativeErrorCode();
+    if (m_engine == Engine::Postgres) {
+        // lock_not_available, deadlock_detected, serialization_failure
+        return code == QLatin1String("55P03") || code == QLatin1String("40P01")
+               || code == QLatin1String("40001");
+    }
+    // SQLITE_BUSY (5) and SQLITE_LOCKED (6), with their extended codes in the high bits.
+    constexpr int kPrimaryCodeMask = 0xff;
+    constexpr int kSqliteBusy = 5;
+    constexpr int kSqliteLocked = 6;
+    bool ok = false;
+    const int primary = code.toInt(&ok) & kPrimaryCodeMask;
+    return ok && (primary == kSqliteBusy || primary == kSqliteLocked);
 }
 
 QString SqlDialect::tableExistsQuery() const

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class QSqlDatabase;
+class QSqlError;
 
 namespace vt::storage {
 
@@ -59,6 +60,14 @@ public:
     // Query with one bound value (the table name) giving the table's column names, in
     // order, in its first column.
     QString tableColumnsQuery() const;
+
+    // Statement that sets how long a write waits for another connection's lock, ms.
+    QString busyTimeoutStatement(int ms) const;
+
+    // True when error means that another connection held a lock too long (SQLite busy
+    // or locked, PostgreSQL lock timeout, deadlock or serialisation failure): the same
+    // statement may succeed later.
+    bool isBusy(const QSqlError &error) const;
 
     // Query with one bound value (the table name) giving one row when the table exists.
     QString tableExistsQuery() const;

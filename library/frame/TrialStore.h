@@ -1,0 +1,50 @@
+// Storing a recorded trial so that it is never lost.
+//
+// A write that finds the database locked by another program (a backup, a long query) is
+// tried again with growing pauses for retryPeriodMs (a minute) while the progress dialog
+// tells the operator; its Cancel, Stop or VTCancel ends the waiting early. A trial that
+// still cannot be stored (lock kept, or any other storage failure) is kept in a recovery
+// file of <app>/DATA/recovery/ (RecoveryFile.h), written, read back and compared before it
+// is reported, and the operator is told where it is. Each later VTInit offers to store the
+// kept trials (message helper question, default Yes) and removes a file only once its row
+// is in the database; a process that finds a file locked by another leaves it alone.
+#pragma once
+
+#include "AcquisitionTables.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace vt {
+
+// The trial was recorded but could not be stored: it is kept in a recovery file
+// (VT_TRIAL_KEPT of veltra.h).
+inline constexpr int32_t kTrialKept = -12;
+// The trial could neither be stored nor kept.
+inline constexpr int32_t kTrialLost = -5;
+
+struct StorePolicy
+{
+    int retryPeriodMs = 60000;  // keep trying this long after the first failure
+    int firstPauseMs = 500;     // pause before the first retry, doubled after each
+    int longestPauseMs = 8000;
+    int attemptBusyMs = 1000;   // how long each retry waits for the lock
+};
+
+// The policy in use (tests shorten it).
+StorePolicy &storePolicy();
+
+// Folder of the recovery files: <app>/DATA/recovery.
+QString recoveryFolder();
+
+// Stores row (a posturography or coupled trial) in Posturo. Returns the new ID_Acq;
+// kTrialKept when it went into a recovery file (the operator was told); kTrialLost when
+// even that failed (the operator was told). Marks an acquisition as running while it
+// waits, so VTExit refuses meanwhile.
+int32_t storeRecordedTrial(const PosturoRow &row);
+
+// VTInit: offers each kept trial for storage (nothing when Posturo is not open).
+void offerKeptTrials();
+
+} // namespace vt
