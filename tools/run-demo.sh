@@ -32,6 +32,10 @@ SIM_PID=$!
 trap 'kill "$SIM_PID" 2>/dev/null; wait "$SIM_PID" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do grep -q "COM1 is" "$EQUORIX_HOME/forceplate-sim.out" && break; sleep 0.1; done
 cat "$EQUORIX_HOME/forceplate-sim.out"
+# The library opens its tables at initialisation: the data folder and its name EQUORIX
+# come first.
+[ -f "$EQUORIX_HOME/DATA/equorix.sqlite" ] ||
+    build/bin/equorix-db init "$EQUORIX_HOME/DATA" --alias EQUORIX
 build/bin/veltra-service status
 echo "== a 5 s posturography trial at 40 Hz recorded from the simulated plate"
 build/bin/veltra-service record --duration 5000 --frequency 40 --situation 0000000

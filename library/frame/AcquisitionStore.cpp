@@ -320,11 +320,11 @@ void openTablesAtInit(const QString &databaseName)
 {
     auto &st = state();
     const auto folder = storage::AliasRegistry(st.programDir).folder(databaseName);
+    // Without its tables no trial could be stored: VTInit fails rather than let a patient
+    // stand through a recording that is then dropped.
     if (!folder) {
-        // Nothing is installed under this name: the library runs without its tables, and
-        // every lookup answers "no such row".
-        logLine(QStringLiteral("Alias %1 not registered : tables closed").arg(databaseName));
-        return;
+        throw storage::StorageError(
+            QStringLiteral("alias %1 not registered").arg(databaseName).toStdString());
     }
     auto tables = std::make_unique<AcquisitionTables>();
     tables->open(*folder);

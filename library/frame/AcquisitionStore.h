@@ -16,8 +16,7 @@
 
 namespace vt {
 
-// The tables opened by VTInit, or nullptr outside VTInit .. VTExit. The database part is
-// closed (isOpen() false) when the database name is not registered.
+// The tables opened by VTInit, or nullptr outside VTInit .. VTExit.
 AcquisitionTables *openTables();
 
 // The current acquisition.
@@ -37,7 +36,9 @@ int32_t saveModifiedAcquisition();
 // Writes the eight phase times (ms) of row id. 1, or -1 when the row is gone.
 int32_t writePhaseTimes(int32_t id, const std::array<int32_t, 8> &times);
 
-// The three open steps of VTInit and their part of VTExit.
+// The three open steps of VTInit and their part of VTExit. They throw StorageError when a
+// table cannot be opened (the name is not registered, the database or a table is missing),
+// which makes VTInit fail.
 void openTablesAtInit(const QString &databaseName);
 void openPosturoAtInit();
 void openStepTableAtInit();

@@ -78,14 +78,18 @@ typedef void *VTWindow;
  *                  "EQUORIX" for both programs; "RURUVUZE" opens no posturography table.
  *   options   in   VT_OPT_* bits; both programs pass VT_OPT_POSTURO.
  * Results:  1 ready; 2 ready, but the force plate's zero-load offsets showed a loaded plate;
- *          -2 already initialised (nothing changes); -3 failure during initialisation (the
- *          library is closed again); -5 (without force plate options) the pressure plate
- *          could not be set up; -6 the force plate was to be opened and did not answer;
- *          VT_ERR_CONFIG_UNREADABLE (-9, the library is closed again); */
+ *          -2 already initialised (nothing changes); -3 failure during initialisation, the
+ *          tables among them: the database name is not registered, or its database or one
+ *          of the tables Plates, Data, RefValue, Norme (and Posturo unless "RURUVUZE") is
+ *          missing (the library is closed again; the log says what failed); -5 (without
+ *          force plate options) the pressure plate could not be set up; -6 the force plate
+ *          was to be opened and did not answer; VT_ERR_CONFIG_UNREADABLE (-9, the library
+ *          is closed again). */
 VT_API int32_t VTInit(void *instance, VTWindow host, const char *database, int32_t options);
 
-/* Closes what VTInit opened. Results: 1 closed; -1 an acquisition is running (nothing is
- * closed). A new VTInit is allowed afterwards. */
+/* Closes what VTInit opened: the library's dialogs, then the recording worker (which halts
+ * the force plate and closes its port), then the tables. Results: 1 closed; -1 an
+ * acquisition is running (nothing is closed). A new VTInit is allowed afterwards. */
 VT_API int32_t VTExit(void);
 
 /* Writes the library version ("6.40", with the decimal separator of the user's locale)

@@ -40,6 +40,8 @@ protected:
     void SetUp() override
     {
         vt::state().relocate(m_folder.path());
+        // VTInit opens the tables: the database name stands for <app>/DATA.
+        ASSERT_EQ(VTCheckDBVersion("EQUORIX", 1, 25), 1);
         vt::messages::reset();
         vt::config() = vt::Configuration();
         vt::config().requestHostQuit = [this] { ++m_quitRequests; };
@@ -237,6 +239,7 @@ TEST_F(ConfigTest, UnreadableFileIsReportedAsSuchAndStopsTheStart)
         SCOPED_TRACE(c.name);
         vt::test::TempAppFolder folder;
         vt::state().relocate(folder.path());
+        ASSERT_EQ(VTCheckDBVersion("EQUORIX", 1, 25), 1);
         vt::messages::reset();
         const QString path = folder.file("VELTRA.INI");
         ASSERT_TRUE(c.make(path));

@@ -67,6 +67,8 @@ protected:
                               .toUtf8());
         ASSERT_TRUE(m_sim->writePortsEntry(ini.toStdString(), kPort));
         vt::state().relocate(m_folder.path());
+        // VTInit opens the tables: the database name stands for <app>/DATA.
+        ASSERT_EQ(VTCheckDBVersion("EQUORIX", 1, 25), 1);
     }
     void TearDown() override
     {

@@ -64,6 +64,8 @@ protected:
     {
         vt::state().relocate(m_folder.path());
         vt::messages::reset();
+        // VTInit opens the tables: the database name stands for <app>/DATA.
+        ASSERT_EQ(VTCheckDBVersion("EQUORIX", 1, 25), 1);
     }
     void TearDown() override { vt::messages::reset(); }
 
@@ -499,6 +501,7 @@ TEST_F(DialogTest, InitCreatesTheDialogsTheOptionsAskForAndExitReleasesThem)
         at = found;
     }
 
+    ASSERT_EQ(VTCheckDBVersion("RURUVUZE", 1, 25), 1);
     ASSERT_EQ(VTInit(nullptr, nullptr, "RURUVUZE", 0), 1);
     EXPECT_FALSE(vt::state().initScope->paramDyn);
     EXPECT_FALSE(vt::state().initScope->paramPos);

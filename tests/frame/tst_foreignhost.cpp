@@ -29,6 +29,11 @@ TEST(ForeignHost, CallsExportsByNameWithoutQt)
     ASSERT_TRUE(getVersion && init && translate && slot && exitLib);
     EXPECT_EQ(dlsym(lib, "_ZN2vt5stateEv"), nullptr) << "internal symbols stay hidden";
 
+    // The tables VTInit opens: the database name is registered on <app>/DATA.
+    auto checkDb = symbol<int32_t (*)(const char *, uint8_t, int32_t)>(lib, "VTCheckDBVersion");
+    ASSERT_TRUE(checkDb);
+    ASSERT_EQ(checkDb("EQUORIX", 1, 25), 1);
+
     char version[16] = {};
     EXPECT_EQ(getVersion(version, sizeof version), 4);
     const std::string v(version);

@@ -16,7 +16,12 @@ namespace {
 class LifecycleTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { vt::state().relocate(m_folder.path()); }
+    void SetUp() override
+    {
+        vt::state().relocate(m_folder.path());
+        // VTInit opens the tables: the database name stands for <app>/DATA.
+        ASSERT_EQ(VTCheckDBVersion("EQUORIX", 1, 25), 1);
+    }
     void TearDown() override
     {
         vt::setInitStepProbe({});
@@ -150,6 +155,8 @@ TEST(Notification, PostedEventReachesTheHostWithItsParameters)
         }
     };
     vt::test::TempAppFolder folder;
+    vt::state().relocate(folder.path());
+    ASSERT_EQ(VTCheckDBVersion("EQUORIX", 1, 25), 1);
     auto *host = new Host;
     ASSERT_EQ(VTInit(nullptr, host, "EQUORIX", 0), 1);
     vt::postNotification(VT_MSG_VIDEO_TIMESTAMP, 5, 123456);

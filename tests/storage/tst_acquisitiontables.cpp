@@ -382,17 +382,21 @@ TEST_F(AcquisitionTablesTest, NoPosturoDatabaseLeavesPosturoClosed)
     EXPECT_FALSE(vt::openTables()->posturoOpen());
 }
 
-TEST_F(AcquisitionTablesTest, UnregisteredNameRunsWithoutTables)
+TEST_F(AcquisitionTablesTest, InitFailsWhenTheTablesCannotBeOpened)
 {
-    ASSERT_EQ(init(0, "ELSEWHERE"), 1);
-    EXPECT_FALSE(vt::openTables()->isOpen());
-    EXPECT_TRUE(logLines().contains("Alias ELSEWHERE not registered : tables closed"));
-    EXPECT_EQ(VTLoadData(1, nullptr), -1);
-    EXPECT_EQ(VTNbImg(1), -1);
-}
+    // A name that stands for no folder: no trial could be stored, so nothing starts.
+    EXPECT_EQ(init(0, "ELSEWHERE"), -3);
+    EXPECT_EQ(vt::openTables(), nullptr);
+    EXPECT_TRUE(vt::state().notInitialised);
+    EXPECT_TRUE(logLines().contains("Error code -3"));
 
-TEST_F(AcquisitionTablesTest, InitFailsWhenALibraryTableIsMissing)
-{
+    // A registered folder without a database.
+    const QString empty = m_app.file(QStringLiteral("empty"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    ASSERT_TRUE(vt::storage::AliasRegistry(m_app.path()).setFolder("ELSEWHERE", empty));
+    EXPECT_EQ(init(0, "ELSEWHERE"), -3);
+    EXPECT_EQ(vt::openTables(), nullptr);
+
     for (const char *table : {"Norme", "RefValue", "Plates", "Data", "Posturo"}) {
         const QString folder = m_app.file(QLatin1String(table));
         vt::test::createDataFolder(folder);
