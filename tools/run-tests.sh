@@ -42,8 +42,9 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_WERROR=
 cmake --build build-fuzz -j "$JOBS" --target vt_fuzz_targets
 (cd build-fuzz && ctest -j "$JOBS" -L fuzz --output-on-failure)
 
-echo "== thread sanitizer build of the posturography worker tests"
+echo "== thread sanitizer build of the posturography worker tests and the busy refusals"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_WERROR=$WERROR \
       -DVT_TSAN=ON -DVT_BUILD_APPS=OFF -DVT_BUILD_BENCH=OFF
-cmake --build build-tsan -j "$JOBS" --target tst_posturorecording
-(cd build-tsan && ctest -R '^tst_posturorecording$' --output-on-failure --timeout 1200)
+cmake --build build-tsan -j "$JOBS" --target tst_posturorecording tst_posturobusy
+(cd build-tsan && ctest -R '^(tst_posturorecording|tst_posturobusy)$' --output-on-failure \
+     --timeout 1200)

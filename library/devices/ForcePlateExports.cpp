@@ -15,13 +15,13 @@ constexpr int32_t kNoConfigFile = -8;
 
 VT_API int32_t VTTestPFVide(void)
 {
-    return vt::guarded("VTTestPFVide", int32_t{-3},
+    return vt::guardedIdle("VTTestPFVide", int32_t{-3},
                        [] { return vt::devices::forcePlate().measureOffsets(); });
 }
 
 VT_API int32_t VTReadCoefCalibration(float *coefficients)
 {
-    return vt::guarded("VTReadCoefCalibration", int32_t{-3}, [&]() -> int32_t {
+    return vt::guardedIdle("VTReadCoefCalibration", int32_t{-3}, [&]() -> int32_t {
         if (coefficients == nullptr)
             return -1;
         auto &plate = vt::devices::forcePlate();
@@ -39,7 +39,7 @@ VT_API int32_t VTReadCoefCalibration(float *coefficients)
 
 VT_API int32_t VTInitPlate(uint8_t useStoredHandle)
 {
-    return vt::guarded("VTInitPlate", int32_t{-3}, [&]() -> int32_t {
+    return vt::guardedIdle("VTInitPlate", int32_t{-3}, [&]() -> int32_t {
         if (!vt::config().iniUnreadableReason().isEmpty())
             return vt::kConfigUnreadable;
         if (!vt::config().iniExists())
@@ -67,13 +67,13 @@ VT_API int32_t VTInitPlate(uint8_t useStoredHandle)
 
 VT_API void VTSetProPlate(int32_t flag)
 {
-    vt::guardedVoid("VTSetProPlate",
+    vt::guardedIdleVoid("VTSetProPlate",
                     [&] { vt::devices::forcePlate().calibrationInPlate = flag != 0; });
 }
 
 VT_API int32_t VTGetForcePlateInfo(int32_t item, char *buf, int32_t size)
 {
-    return vt::guarded("VTGetForcePlateInfo", int32_t{-1}, [&]() -> int32_t {
+    return vt::guardedIdle("VTGetForcePlateInfo", int32_t{-1}, [&]() -> int32_t {
         const auto &plate = vt::devices::forcePlate();
         QString text;
         switch (item) {

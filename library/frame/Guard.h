@@ -1,12 +1,35 @@
-// The wrapper every export body runs in: no exception ever crosses the C interface.
+// The wrappers every export body runs in: no exception ever crosses the C interface, and
+// the exports that need the library's own objects refuse when those are not theirs to use.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <type_traits>
+#include <utility>
 
 namespace vt {
 
+// Refusals shared by the exports (VT_BUSY and VT_NOT_INITIALISED of veltra.h).
+inline constexpr int32_t kBusy = -3;
+inline constexpr int32_t kNotInitialised = -10;
+
 void logExportFailure(const char *exportName, const char *what) noexcept;
+
+// True while an acquisition runs: from the call of an acquisition export to its return
+// (waiting, recording, stopping, storing), and whenever the acquisition-idle flag is down.
+bool acquisitionRunning() noexcept;
+// True between a successful VTInit and VTExit.
+bool libraryInitialised() noexcept;
+
+// Marks an acquisition export as running for the lifetime of the object.
+class AcquisitionScope
+{
+public:
+    AcquisitionScope() noexcept;
+    ~AcquisitionScope();
+    AcquisitionScope(const AcquisitionScope &) = delete;
+    AcquisitionScope &operator=(const AcquisitionScope &) = delete;
+};
 
 // Runs body(); an exception is logged and turned into failureResult.
 template <typename Result, typename Body>
@@ -33,6 +56,42 @@ void guardedVoid(const char *exportName, Body &&body) noexcept
     } catch (...) {
         logExportFailure(exportName, "unknown exception");
     }
+}
+
+// For the exports that use the force plate, the recording worker, the comparison slots or
+// the tables: while an acquisition runs (its host's events keep running, so any button
+// may call them) they answer kBusy and touch nothing.
+template <typename Result, typename Body>
+Result guardedIdle(const char *exportName, Result failureResult, Body &&body) noexcept
+{
+    if (acquisitionRunning())
+        return static_cast<Result>(kBusy);
+    return guarded(exportName, failureResult, std::forward<Body>(body));
+}
+
+template <typename Body>
+void guardedIdleVoid(const char *exportName, Body &&body) noexcept
+{
+    if (!acquisitionRunning())
+        guardedVoid(exportName, std::forward<Body>(body));
+}
+
+// As guardedIdle, for the exports that compute from what VTInit set up and VTExit
+// released (the slots, the analysis streams, the current acquisition): outside VTInit ..
+// VTExit they answer kNotInitialised rather than compute from what is left over.
+template <typename Result, typename Body>
+Result guardedInitialised(const char *exportName, Result failureResult, Body &&body) noexcept
+{
+    if (!libraryInitialised())
+        return static_cast<Result>(kNotInitialised);
+    return guardedIdle(exportName, failureResult, std::forward<Body>(body));
+}
+
+template <typename Body>
+void guardedInitialisedVoid(const char *exportName, Body &&body) noexcept
+{
+    if (libraryInitialised())
+        guardedIdleVoid(exportName, std::forward<Body>(body));
 }
 
 } // namespace vt

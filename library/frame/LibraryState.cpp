@@ -3,6 +3,7 @@
 #include "AcquisitionTables.h"
 #include "AppFolder.h"
 #include "FileModes.h"
+#include "Guard.h"
 #include "dialogs/TfmMsgBox.h"
 #include "dialogs/TfmParamDyn.h"
 #include "dialogs/TfmParamPos.h"
@@ -52,6 +53,27 @@ InitOptions InitOptions::fromBits(int32_t bits)
 
 InitScope::InitScope() = default;
 InitScope::~InitScope() = default;
+
+bool acquisitionRunning() noexcept
+{
+    const LibraryState &st = state();
+    return !st.acquisitionIdle.load() || st.acquisitionExportRunning.load();
+}
+
+bool libraryInitialised() noexcept
+{
+    return !state().notInitialised.load();
+}
+
+AcquisitionScope::AcquisitionScope() noexcept
+{
+    state().acquisitionExportRunning = true;
+}
+
+AcquisitionScope::~AcquisitionScope()
+{
+    state().acquisitionExportRunning = false;
+}
 
 LibraryState::LibraryState()
 {

@@ -107,6 +107,9 @@ public:
     std::atomic<bool> notInitialised{true};
     // False while an acquisition runs; VTExit refuses then.
     std::atomic<bool> acquisitionIdle{true};
+    // True from the call of an acquisition export to its return, including the phases
+    // (stopping, storing) where the idle flag is already up again.
+    std::atomic<bool> acquisitionExportRunning{false};
     // Set by a system suspend: the next pressure-plate acquisition reopens a USB plate.
     std::atomic<bool> powerSuspend{false};
 

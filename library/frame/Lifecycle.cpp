@@ -56,7 +56,7 @@ int32_t exitLibrary()
 {
     auto &st = state();
     logLine(QStringLiteral("VTExit - start function"));
-    if (!st.acquisitionIdle.load())
+    if (acquisitionRunning())
         return kExitRefused;
     // The posturography worker goes first: its end halts the force plate.
     posturo::releaseWorkerAtExit();

@@ -152,7 +152,7 @@ using vt::currentAcquisition;
 
 VT_API int32_t VTCheckDBVersion(const char *database, uint8_t recreate, int32_t minimumX10)
 {
-    return vt::guarded("VTCheckDBVersion", int32_t{-1}, [&] {
+    return vt::guardedIdle("VTCheckDBVersion", int32_t{-1}, [&] {
         vt::ensureGuiApplication();
         const QString name = QString::fromUtf8(database ? database : "").trimmed();
         return vt::checkVersion(name, recreate != 0, minimumX10);
@@ -161,7 +161,7 @@ VT_API int32_t VTCheckDBVersion(const char *database, uint8_t recreate, int32_t 
 
 VT_API int32_t VTLoadData(int32_t id, uint8_t *buffer)
 {
-    return vt::guarded("VTLoadData", int32_t{-3}, [&] {
+    return vt::guardedIdle("VTLoadData", int32_t{-3}, [&] {
         const int32_t n = vt::loadAcquisition(id);
         if (n > 0 && buffer) {
             const vt::TAcqui &a = currentAcquisition();
@@ -175,7 +175,7 @@ VT_API int32_t VTLoadData(int32_t id, uint8_t *buffer)
 
 VT_API int32_t VTDelete(int32_t id)
 {
-    return vt::guarded("VTDelete", int32_t{-1}, [&] {
+    return vt::guardedIdle("VTDelete", int32_t{-1}, [&] {
         vt::AcquisitionTables *tables = vt::openTables();
         const auto row = tables ? tables->findData(id) : std::nullopt;
         if (!row)
@@ -197,7 +197,7 @@ VT_API int32_t VTDelete(int32_t id)
 
 VT_API int32_t VTNbImg(int32_t id)
 {
-    return vt::guarded("VTNbImg", int32_t{-1}, [&]() -> int32_t {
+    return vt::guardedIdle("VTNbImg", int32_t{-1}, [&]() -> int32_t {
         if (vt::posturoMode()) {
             const auto p = vt::posturoRow(id);
             return p ? vt::sampleCountOf(*p) : -1;
@@ -211,7 +211,7 @@ VT_API int32_t VTNbImg(int32_t id)
 
 VT_API int32_t VTType(int32_t id)
 {
-    return vt::guarded("VTType", int32_t{-1}, [&]() -> int32_t {
+    return vt::guardedIdle("VTType", int32_t{-1}, [&]() -> int32_t {
         if (vt::posturoMode()) {
             const auto p = vt::posturoRow(id);
             return p ? p->kind : -1;
@@ -223,7 +223,7 @@ VT_API int32_t VTType(int32_t id)
 
 VT_API int32_t VTSize(int32_t id)
 {
-    return vt::guarded("VTSize", int32_t{-1}, [&]() -> int32_t {
+    return vt::guardedIdle("VTSize", int32_t{-1}, [&]() -> int32_t {
         const auto d = vt::dataRow(id);
         return d ? d->imageSize : -1;
     });
@@ -231,7 +231,7 @@ VT_API int32_t VTSize(int32_t id)
 
 VT_API int32_t VTGetFreq(int32_t id)
 {
-    return vt::guarded("VTGetFreq", int32_t{0}, [&]() -> int32_t {
+    return vt::guardedIdle("VTGetFreq", int32_t{0}, [&]() -> int32_t {
         if (vt::posturoMode()) {
             const auto p = vt::posturoRow(id);
             return p ? p->frequencyHz : 0;
@@ -243,7 +243,7 @@ VT_API int32_t VTGetFreq(int32_t id)
 
 VT_API double VTGetDuree(int32_t id)
 {
-    return vt::guarded("VTGetDuree", -1.0, [&]() -> double {
+    return vt::guardedIdle("VTGetDuree", -1.0, [&]() -> double {
         if (vt::posturoMode()) {
             // The time the stored samples cover, so that duration x frequency is the
             // sample count VTNbImg gives.
@@ -263,7 +263,7 @@ VT_API double VTGetDuree(int32_t id)
 
 VT_API int32_t VTGetTime(int32_t id, int32_t image)
 {
-    return vt::guarded("VTGetTime", int32_t{-1}, [&]() -> int32_t {
+    return vt::guardedInitialised("VTGetTime", int32_t{-1}, [&]() -> int32_t {
         if (!vt::ensureLoaded(id))
             return -1;
         const vt::TAcqui &a = currentAcquisition();
@@ -277,7 +277,7 @@ VT_API int32_t VTGetTime(int32_t id, int32_t image)
 
 VT_API double VTGetDelaiImage(int32_t id)
 {
-    return vt::guarded("VTGetDelaiImage", -1.0, [&]() -> double {
+    return vt::guardedInitialised("VTGetDelaiImage", -1.0, [&]() -> double {
         if (!vt::ensureLoaded(id))
             return -1.0;
         return currentAcquisition().imagePeriodMs;
@@ -286,5 +286,5 @@ VT_API double VTGetDelaiImage(int32_t id)
 
 VT_API void VTSetDateAcqui(double date)
 {
-    vt::guardedVoid("VTSetDateAcqui", [&] { currentAcquisition().acquisitionDate = date; });
+    vt::guardedIdleVoid("VTSetDateAcqui", [&] { currentAcquisition().acquisitionDate = date; });
 }

@@ -21,6 +21,22 @@
  * - Every export is called from the host's GUI thread. Long operations run inside the call
  *   and keep the host responsive by processing Qt events.
  * - VTInit must be the first call and VTExit the last.
+ * - An acquisition export (VTCreateEquorix) keeps the host's events running from its call
+ *   to its return, so the host's buttons may call other exports meanwhile. Those that use
+ *   the force plate, the recording worker, the comparison slots or the tables then return
+ *   VT_BUSY (-3) and change nothing (those without a result just do nothing):
+ *   VTTestPFVide, VTReadCoefCalibration, VTInitPlate, VTSetProPlate,
+ *   VTGetForcePlateInfo, VTStartAcquiCG, VTReadCG, VTStopAcquiCG, VTCreateEquorix,
+ *   VTLoadMultiPost, VTLoadDataPost, VTCutPosturo, VTCalculPost, VTSetFilterPost,
+ *   VTGraphPost, VTDrawCG, VTDrawMultiCG, VTCheckDBVersion, VTLoadData, VTDelete, VTNbImg,
+ *   VTType, VTSize, VTGetFreq, VTGetDuree, VTGetTime, VTGetDelaiImage, VTSetDateAcqui.
+ *   VTExit returns -1 then. VTPause, VTCancel, VTValidate and VTGetInfoAcqui serve the
+ *   running acquisition.
+ * - The exports that compute from what VTInit sets up and VTExit releases (the comparison
+ *   slots, the analysis streams, the current acquisition) return VT_NOT_INITIALISED (-10)
+ *   before VTInit and after VTExit (VTSetFilterPost does nothing): VTLoadMultiPost,
+ *   VTLoadDataPost, VTCalculPost, VTSetFilterPost, VTGraphPost, VTDrawCG, VTDrawMultiCG,
+ *   VTGetTime, VTGetDelaiImage.
  * - A host without a Qt application object may call every export: the library then creates
  *   its own on the calling thread (honouring QT_QPA_PLATFORM; "offscreen" when no display
  *   is reachable). Inside a Qt host it never creates a second one.
@@ -50,6 +66,10 @@
 #define VT_VERSION_MAJOR 6
 #define VT_VERSION_MINOR 4
 #define VT_VERSION_TEXT "6.40"
+
+/* Refusals shared by several exports (see the conventions above). */
+#define VT_BUSY            (-3) /* an acquisition export is running; nothing changed */
+#define VT_NOT_INITIALISED (-10) /* before VTInit or after VTExit; nothing computed */
 
 /* A host window: a QWidget* of the host, or NULL. */
 typedef void *VTWindow;
@@ -240,9 +260,10 @@ VT_API void VTRecordListFree(VTRecordList *list);
  * The check itself only reads the database (it never switches its journal).
  * Results: 1 ready; -1 the name is not registered, its folder does not exist, or it could
  *          not be recreated; -2 the folder has no database or no table Version; -3 Version
- *          has no row "Data"; -4 round(version × 10) is below minimumX10, or above the
- *          version of this library (a newer program's database, which VTInit does not
- *          open either); -5 a table listed in Version is missing. */
+ *          has no row "Data", or an acquisition is running (VT_BUSY; nothing checked);
+ *          -4 round(version × 10) is below minimumX10, or above the version of this
+ *          library (a newer program's database, which VTInit does not open either); -5 a
+ *          table listed in Version is missing. */
 VT_API int32_t VTCheckDBVersion(const char *database, uint8_t recreate, int32_t minimumX10);
 
 /* Makes acquisition id the current one and, when buffer is not NULL, copies its N recorded
@@ -416,7 +437,10 @@ VT_API void VTInitDraw(VTWindow window, int16_t top, int16_t left, int16_t botto
  * Acquisition control: answers of the host while an acquisition export runs.
  * =================================================================================== */
 
-/* Toggles the paused flag of the waiting phase. Returns the new state: 1 paused, 0 not. */
+/* Toggles the paused flag of the waiting phase. Returns the new state: 1 paused, 0 not.
+ * While paused, the waiting phase of VTCreateEquorix goes on: a VTValidate takes effect
+ * once the pause is released, a VTCancel ends the wait at once. Once the trial records,
+ * the flag is ignored: a posturography trial is not paused. */
 VT_API int32_t VTPause(void);
 
 /* Ends the waiting phase or the acquisition that is running (sets the idle flag); an

@@ -71,7 +71,7 @@ using namespace vt::posturo;
 
 VT_API int32_t VTCalculPost(int32_t id, uint8_t referenceKind, float *stabilo, float *spectral)
 {
-    return vt::guarded("VTCalculPost", int32_t{-1}, [&]() -> int32_t {
+    return vt::guardedInitialised("VTCalculPost", int32_t{-1}, [&]() -> int32_t {
         if (id == 0)
             return -1;
         prepareWorkingStreams(id);
@@ -95,7 +95,7 @@ VT_API int32_t VTCalculPost(int32_t id, uint8_t referenceKind, float *stabilo, f
 
 VT_API void VTSetFilterPost(const int32_t *ids, uint8_t filterKind)
 {
-    vt::guardedVoid("VTSetFilterPost", [&] {
+    vt::guardedInitialisedVoid("VTSetFilterPost", [&] {
         if (ids == nullptr)
             return;
         if (loadSlots(ids, true) != 1)
@@ -128,7 +128,7 @@ VT_API void VTSetParamFFT(uint8_t outputKind, uint8_t window)
 VT_API int32_t VTGraphPost(int32_t id, uint8_t graphKind, uint8_t referenceKind, void *first,
                            void *second)
 {
-    return vt::guarded("VTGraphPost", int32_t{-1}, [&]() -> int32_t {
+    return vt::guardedInitialised("VTGraphPost", int32_t{-1}, [&]() -> int32_t {
         if (id == 0)
             return -1;
         if (graphKind > 8)

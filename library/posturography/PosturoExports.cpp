@@ -54,7 +54,7 @@ VT_API int32_t VTCreateEquorix(int32_t durationMs, int32_t frequencyHz, const ch
                                const char *situation, int32_t patientType, int32_t shoeSize,
                                int32_t heightCm)
 {
-    return vt::guarded("VTCreateEquorix", int32_t{-3}, [&] {
+    return vt::guardedIdle("VTCreateEquorix", int32_t{-3}, [&] {
         return vt::posturo::createEquorix(durationMs, frequencyHz, typeCode, situation,
                                           patientType, shoeSize, heightCm);
     });
@@ -78,7 +78,7 @@ VT_API int32_t VTGetInfoAcqui(float *load, float *inclination, float *lateral)
 
 VT_API int32_t VTStartAcquiCG(void)
 {
-    return vt::guarded("VTStartAcquiCG", int32_t{-3}, []() -> int32_t {
+    return vt::guardedIdle("VTStartAcquiCG", int32_t{-3}, []() -> int32_t {
         auto &plate = vt::devices::forcePlate();
         if (!plate.platePresent)
             return -2;
@@ -100,7 +100,7 @@ VT_API int32_t VTStartAcquiCG(void)
 
 VT_API int32_t VTReadCG(float *xMm, float *yMm, float *load)
 {
-    return vt::guarded("VTReadCG", int32_t{-1}, [&]() -> int32_t {
+    return vt::guardedIdle("VTReadCG", int32_t{-1}, [&]() -> int32_t {
         float x = 0.0f, y = 0.0f, l = 0.0f;
         const int32_t result = vt::devices::forcePlate().readLiveFrame(x, y, l);
         if (result != 1)
@@ -118,7 +118,7 @@ VT_API int32_t VTReadCG(float *xMm, float *yMm, float *load)
 
 VT_API int32_t VTStopAcquiCG(void)
 {
-    return vt::guarded("VTStopAcquiCG", int32_t{1}, [] {
+    return vt::guardedIdle("VTStopAcquiCG", int32_t{1}, [] {
         auto &plate = vt::devices::forcePlate();
         plate.halt();
         plate.purge();
@@ -129,7 +129,7 @@ VT_API int32_t VTStopAcquiCG(void)
 
 VT_API int32_t VTLoadMultiPost(const int32_t *ids)
 {
-    return vt::guarded("VTLoadMultiPost", int32_t{-1}, [&]() -> int32_t {
+    return vt::guardedInitialised("VTLoadMultiPost", int32_t{-1}, [&]() -> int32_t {
         if (ids == nullptr)
             return -1;
         return vt::posturo::loadSlots(ids);
@@ -138,7 +138,7 @@ VT_API int32_t VTLoadMultiPost(const int32_t *ids)
 
 VT_API int32_t VTLoadDataPost(int32_t id, float *destination)
 {
-    return vt::guarded("VTLoadDataPost", int32_t{-2}, [&]() -> int32_t {
+    return vt::guardedInitialised("VTLoadDataPost", int32_t{-2}, [&]() -> int32_t {
         auto &ps = vt::posturo::posturoState();
         // The slot's samples always replace the current trial's, also when it holds the
         // same trial: they may have been filtered since, or validated by a drawing.
@@ -167,7 +167,7 @@ VT_API int32_t VTLoadDataPost(int32_t id, float *destination)
 
 VT_API int32_t VTCutPosturo(float firstS, float secondS)
 {
-    return vt::guarded("VTCutPosturo", int32_t{0}, [&] {
+    return vt::guardedIdle("VTCutPosturo", int32_t{0}, [&] {
         auto &ps = vt::posturo::posturoState();
         ps.cut = vt::posturo::cutWindow(firstS, secondS);
         return std::max(ps.cut.startS, ps.cut.endS);
@@ -185,7 +185,7 @@ VT_API void VTSetOutilsDraw(int32_t options, int32_t value, const char *firstBit
 VT_API int32_t VTDrawCG(int32_t id, int32_t count, int32_t offsetX, int32_t offsetY,
                         float zoom, uint8_t referenceKind, uint8_t background)
 {
-    return vt::guarded("VTDrawCG", int32_t{-1}, [&] {
+    return vt::guardedInitialised("VTDrawCG", int32_t{-1}, [&] {
         return vt::posturo::drawCG(id, count, offsetX, offsetY, zoom, referenceKind,
                                    background);
     });
@@ -195,7 +195,7 @@ VT_API int32_t VTDrawMultiCG(const int32_t *ids, int32_t loadId, int32_t offsetX
                              int32_t offsetY, float zoom, uint8_t referenceKind,
                              uint8_t background)
 {
-    return vt::guarded("VTDrawMultiCG", int32_t{-2}, [&] {
+    return vt::guardedInitialised("VTDrawMultiCG", int32_t{-2}, [&] {
         return vt::posturo::drawMultiCG(ids, loadId, offsetX, offsetY, zoom, referenceKind,
                                         background);
     });

@@ -3,6 +3,7 @@
 #include "AcqPosturo.h"
 #include "AcquisitionStore.h"
 #include "FileModes.h"
+#include "Guard.h"
 #include "LibraryState.h"
 #include "MessageHelper.h"
 #include "QtHost.h"
@@ -34,7 +35,6 @@ namespace vt::posturo {
 
 namespace {
 
-constexpr int32_t kBusy = -3;
 constexpr int32_t kNothingRecorded = -5;
 constexpr int32_t kSituationLength = 10; // Situation column
 constexpr int32_t kCodeTypeLength = 30;  // CodeType column
@@ -219,8 +219,11 @@ int32_t createEquorix(int32_t durationMs, int32_t frequencyHz, const char *typeC
 {
     auto &st = state();
     auto &ps = posturoState();
-    if (!st.acquisitionIdle.load())
+    if (acquisitionRunning())
         return kBusy;
+    // From here to the return the host's events run: the exports that would touch the
+    // plate, the worker, the slots or the tables refuse meanwhile.
+    const AcquisitionScope running;
     if (drawingWindow() == nullptr)
         return kNoDrawingWindow;
     TAcqPosturo *worker = posturoWorker();
@@ -239,15 +242,17 @@ int32_t createEquorix(int32_t durationMs, int32_t frequencyHz, const char *typeC
         trial.situation = situationText.left(kSituationLength);
 
     // Waiting phase: the host shows its instructions and calls VTValidate or VTCancel.
+    // While paused a validation waits for the pause to be released; a cancel ends it.
     st.acquisitionIdle = false;
     ps.validated = false;
     ps.paused = false;
-    while (!st.acquisitionIdle.load() && !ps.validated.load()) {
+    while (!st.acquisitionIdle.load() && !(ps.validated.load() && !ps.paused.load())) {
         processEvents();
         sleepMs(1);
     }
     st.acquisitionIdle = true;
-    if (!ps.validated.load())
+    // A validation still held by a pause when the wait was cancelled does not start.
+    if (!ps.validated.load() || ps.paused.load())
         return kBusy;
     QApplication::beep();
 
