@@ -336,6 +336,7 @@ void openPosturoAtInit()
     auto &st = state();
     if (st.databaseName.compare(QLatin1String(kNoPosturoDatabase), Qt::CaseInsensitive) == 0)
         return;
+    logLine(QStringLiteral("init table Posturo"));
     if (st.initScope->tables)
         st.initScope->tables->openPosturo();
 }

@@ -21,11 +21,21 @@ namespace {
 struct StateHolder
 {
     StateHolder() : state(std::make_unique<LibraryState>()) {}
+    // The unload, module by module, each writing its line once its objects are gone.
     ~StateHolder()
     {
         // A host that never called VTExit still gets its objects released in order.
         state->initScope.reset();
         state->log.write(QStringLiteral("04- finalization - Main"));
+        // Shared types, units and settings hold nothing to release.
+        state->log.write(QStringLiteral("03- finalization - Typedef"));
+        state->acqui = TAcqui{};
+        state->log.write(QStringLiteral("01- finalization - Acquis"));
+        // No pressure-plate interface is held open by this library yet.
+        state->log.write(QStringLiteral("finalization - Plate"));
+        // The force plate's port stays open with its object until now.
+        state->forcePlate.reset();
+        state->log.write(QStringLiteral("xx- finalization - Postcomm"));
     }
     std::unique_ptr<LibraryState> state;
 };
@@ -53,6 +63,14 @@ InitOptions InitOptions::fromBits(int32_t bits)
 
 InitScope::InitScope() = default;
 InitScope::~InitScope() = default;
+
+void InitScope::releaseDialogs()
+{
+    progress.reset();
+    msgBox.reset();
+    paramPos.reset();
+    paramDyn.reset();
+}
 
 bool acquisitionRunning() noexcept
 {

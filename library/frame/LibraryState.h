@@ -71,12 +71,16 @@ struct InitScope
     InitScope(const InitScope &) = delete;
     InitScope &operator=(const InitScope &) = delete;
 
+    // VTExit's first release: progress dialog, message box, positional dialog, dynamic
+    // dialog (the measurement window's place, outside posturography mode).
+    void releaseDialogs();
+
     // The data module's tables; declared first so that VTExit closes them after the
     // dialogs and workers.
     std::unique_ptr<AcquisitionTables> tables;
 
-    // The library's dialogs; kept last so that VTExit releases them first: progress
-    // dialog, message box, positional dialog, dynamic dialog.
+    // The library's dialogs; kept last so that destroying the scope releases them first:
+    // progress dialog, message box, positional dialog, dynamic dialog.
     OwnedWidget<TfmParamDyn> paramDyn; // option bit 0
     OwnedWidget<TfmParamPos> paramPos; // option bit 1
     OwnedWidget<TfmMsgBox> msgBox;

@@ -58,13 +58,15 @@ int32_t exitLibrary()
     logLine(QStringLiteral("VTExit - start function"));
     if (acquisitionRunning())
         return kExitRefused;
-    // The posturography worker goes first: its end halts the force plate.
-    posturo::releaseWorkerAtExit();
-    if (!st.notInitialised.load())
-        devices::forcePlateExitStep(st.options);
+    const bool wasInitialised = !st.notInitialised.load();
     st.notInitialised = true;
-    // Releases, in order: progress dialog, message box, parameter dialogs, measurement
-    // window, workers, tables, data module.
+    // The dialogs go first, then the worker (its end halts the force plate), then the
+    // tables and the data module with the scope.
+    if (st.initScope)
+        st.initScope->releaseDialogs();
+    posturo::releaseWorkerAtExit();
+    if (wasInitialised)
+        devices::forcePlateExitStep(st.options);
     st.initScope.reset();
     logLine(QStringLiteral("VTExit - end function"));
     return kReady;

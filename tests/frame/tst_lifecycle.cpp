@@ -1,9 +1,12 @@
 // Library lifecycle: VTInit / VTExit order and refusals, the log, languages, notifications.
+#include "AcquisitionStore.h"
 #include "Language.h"
 #include "LibraryState.h"
 #include "Lifecycle.h"
 #include "Notify.h"
+#include "dialogs/TfmProgress.h"
 #include "TestSupport.h"
+#include "posturography/AcqPosturo.h"
 #include "veltra.h"
 
 #include <QCoreApplication>
@@ -43,9 +46,15 @@ TEST_F(LifecycleTest, LogStartsWithVersionLineAndRecordsInitAndExit)
     const QStringList lines = logLines();
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.first(), "Veltra V6.4");
-    EXPECT_TRUE(lines.contains("Create Main"));
-    EXPECT_TRUE(lines.contains("VTInit --- end"));
-    EXPECT_LT(lines.indexOf("Create Main"), lines.indexOf("VTInit --- end"));
+    const QStringList order = {"Create Main", "Read ini file", "init unit labels",
+                               "init table Posturo", "create form : MsgBox",
+                               "create form : Progress", "VTInit --- end"};
+    qsizetype at = 0;
+    for (const QString &line : order) {
+        const qsizetype found = lines.indexOf(line, at);
+        EXPECT_GE(found, at) << line.toStdString();
+        at = found;
+    }
     EXPECT_EQ(lines.mid(lines.size() - 2),
               QStringList({"VTExit - start function", "VTExit - end function"}));
 }
@@ -72,6 +81,32 @@ TEST_F(LifecycleTest, ExitIsRefusedWhileAnAcquisitionRuns)
     EXPECT_FALSE(vt::state().notInitialised);
     vt::state().acquisitionIdle = true;
     EXPECT_EQ(VTExit(), 1);
+}
+
+TEST_F(LifecycleTest, ExitReleasesTheDialogsBeforeTheWorkerAndTheTablesLast)
+{
+    // A force plate on a port that does not exist: VTInit answers -6 and is initialised,
+    // with its recording worker.
+    m_folder.write("VELTRA.INI",
+                   "[PlatePosturo]\r\nPortComm=1\r\n[Ports]\r\nCOM1=/nonexistent/ttyVT\r\n");
+    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_POSTURO), -6);
+    ASSERT_NE(vt::posturo::posturoWorker(), nullptr);
+    bool workerAtDialogs = false;
+    bool tablesAtDialogs = false;
+    QObject::connect(vt::state().initScope->progress.get(), &QObject::destroyed, [&] {
+        workerAtDialogs = vt::posturo::posturoWorker() != nullptr;
+        tablesAtDialogs = vt::openTables() != nullptr;
+    });
+    ASSERT_EQ(VTExit(), 1);
+    EXPECT_TRUE(workerAtDialogs) << "the dialogs go before the worker";
+    EXPECT_TRUE(tablesAtDialogs);
+    EXPECT_EQ(vt::posturo::posturoWorker(), nullptr);
+    EXPECT_EQ(vt::openTables(), nullptr);
+    const QStringList lines = logLines();
+    EXPECT_LT(lines.lastIndexOf("VTExit - start function"),
+              lines.lastIndexOf("TH_Posturo - thread destroyed"));
+    EXPECT_LT(lines.lastIndexOf("TH_Posturo - thread destroyed"),
+              lines.lastIndexOf("VTExit - end function"));
 }
 
 TEST_F(LifecycleTest, FailureDuringInitClosesTheLibraryAgain)
