@@ -18,7 +18,7 @@
 namespace practice {
 
 ListDialog::ListDialog(TF_Data *dataModule, const QString &table, const QString &keyField,
-                       const QString &nameField, QWidget *parent)
+                       const QString &nameField, const QString &orderField, QWidget *parent)
     : QDialog(parent)
     , m_data(dataModule)
     , m_keyField(keyField)
@@ -27,7 +27,7 @@ ListDialog::ListDialog(TF_Data *dataModule, const QString &table, const QString 
     m_model = new QSqlTableModel(this, dataModule->database());
     m_model->setTable(table);
     m_model->setEditStrategy(QSqlTableModel::OnManualSubmit);
-    m_model->setSort(m_model->fieldIndex(nameField), Qt::AscendingOrder);
+    m_model->setSort(m_model->fieldIndex(orderField), Qt::AscendingOrder);
     m_model->select();
     fetchAllAndRelease(m_model);
 
@@ -110,12 +110,18 @@ void ListDialog::search(const QString &text)
 {
     const QString wanted = text.toUpper();
     const int column = m_model->fieldIndex(m_nameField);
+    int found = -1;
+    QString foundName;
     for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (m_model->data(m_model->index(row, column)).toString().toUpper() >= wanted) {
-            m_grid->selectRow(row);
-            m_grid->setCurrentIndex(m_model->index(row, column));
-            return;
+        const QString name = m_model->data(m_model->index(row, column)).toString().toUpper();
+        if (name >= wanted && (found < 0 || name < foundName)) {
+            found = row;
+            foundName = name;
         }
+    }
+    if (found >= 0) {
+        m_grid->selectRow(found);
+        m_grid->setCurrentIndex(m_model->index(found, column));
     }
 }
 

@@ -25,7 +25,8 @@ public:
     QString currentName() const;
     // Selects the row with key; false when absent.
     bool selectKey(int key);
-    // Search box: moves to the first name equal to or following text.
+    // Search box: moves to the first name, in alphabetical order, equal to or following
+    // text (whatever the order of the rows).
     void search(const QString &text);
 
     virtual void newClick() = 0;
@@ -35,8 +36,9 @@ public:
     QSqlTableModel *model() const { return m_model; }
 
 protected:
+    // The rows are shown in the order of orderField.
     ListDialog(TF_Data *dataModule, const QString &table, const QString &keyField,
-               const QString &nameField, QWidget *parent);
+               const QString &nameField, const QString &orderField, QWidget *parent);
     void keyPressEvent(QKeyEvent *event) override;
     virtual void functionKeyF5() {}
     void refresh(int selectKeyAfter);

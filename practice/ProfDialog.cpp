@@ -36,7 +36,7 @@ void saveOrThrow(QSqlQuery &query)
 
 TfmProf::TfmProf(TF_Data *dataModule, QWidget *parent)
     : ListDialog(dataModule, QStringLiteral("Prof"), QStringLiteral("PK_PRO"),
-                 QStringLiteral("Nom"), parent)
+                 QStringLiteral("Nom"), QStringLiteral("Nom"), parent)
 {
     setObjectName(QStringLiteral("fmProf"));
     setWindowTitle(tr("Professions"));

@@ -36,7 +36,7 @@ void saveOrThrow(QSqlQuery &query)
 
 TfmUser::TfmUser(TF_Data *dataModule, QWidget *parent)
     : ListDialog(dataModule, QStringLiteral("Users"), QStringLiteral("PK_USE"),
-                 QStringLiteral("NOM"), parent)
+                 QStringLiteral("NOM"), QStringLiteral("PK_USE"), parent)
 {
     setObjectName(QStringLiteral("fmUser"));
     setWindowTitle(tr("Utilisateurs"));

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlTableModel>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -212,6 +213,29 @@ TEST_F(PracticeDialogs, UserListKeepsAdminAndUsedUsers)
     messages::queueAnswer(QMessageBox::Ok);
     list.deleteClick();
     EXPECT_EQ(count("SELECT COUNT(*) FROM Users WHERE PK_USE=?", {unused}), 0);
+}
+
+TEST_F(PracticeDialogs, UserListShowsUsersInKeyOrderAndSearchesByName)
+{
+    const int zoe = addUser(QStringLiteral("ZOE"), hashPassword(QStringLiteral("z1")));
+    const int admin = addUser(QStringLiteral("ADMIN"), hashPassword(QStringLiteral("Adm1n")));
+    const int marc = addUser(QStringLiteral("MARC"), hashPassword(QStringLiteral("m1")));
+    TfmUser list(m_data.get());
+    list.show();
+    QSqlTableModel *model = list.model();
+    ASSERT_EQ(model->rowCount(), 3);
+    const int key = model->fieldIndex(QStringLiteral("PK_USE"));
+    EXPECT_EQ(model->data(model->index(0, key)).toInt(), zoe);
+    EXPECT_EQ(model->data(model->index(1, key)).toInt(), admin);
+    EXPECT_EQ(model->data(model->index(2, key)).toInt(), marc);
+
+    // The search goes to the first name in alphabetical order, not in row order.
+    list.search(QStringLiteral("b"));
+    EXPECT_EQ(list.currentKey(), marc);
+    list.search(QStringLiteral("N"));
+    EXPECT_EQ(list.currentKey(), zoe);
+    list.search(QString());
+    EXPECT_EQ(list.currentKey(), admin);
 }
 
 TEST_F(PracticeDialogs, UserListAddsAndRenamesWithoutDuplicates)
