@@ -20,6 +20,13 @@
     </message>
 </context>
 <context>
+    <name>TPlatePosturo</name>
+    <message>
+        <source>La plate-forme de force est utilisée par le processus %1 (port %2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TrialStore</name>
     <message>
         <source>Base de données occupée par un autre programme : nouvel essai d&apos;enregistrement…</source>

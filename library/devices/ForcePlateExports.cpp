@@ -83,6 +83,7 @@ VT_API int32_t VTGetForcePlateInfo(int32_t item, char *buf, int32_t size)
         case VT_PLATE_INFO_CALIBRATION_DATE: text = plate.calibrationDate; break;
         case VT_PLATE_INFO_STATUS_VALUE: text = QString::number(plate.statusValue, 'f', 3); break;
         case VT_PLATE_INFO_PORT: text = vt::config().portDevice(plate.portNumber); break;
+        case VT_PLATE_INFO_HOLDER: text = QString::number(plate.holderPid); break;
         default: return -1;
         }
         return vt::writeOutputText(text, buf, size);

@@ -2,6 +2,7 @@
 
 #include "IniFile.h"
 #include "LibraryState.h"
+#include "MessageHelper.h"
 #include "config/Config.h"
 
 #include <QCoreApplication>
@@ -78,7 +79,20 @@ TPlatePosturo::~TPlatePosturo()
 
 bool TPlatePosturo::openPort()
 {
-    const bool opened = port.open(config().portDevice(portNumber));
+    const QString device = config().portDevice(portNumber);
+    const bool opened = port.open(device);
+    heldElsewhere = !opened && port.heldElsewhere();
+    holderPid = port.holderPid();
+    if (heldElsewhere) {
+        logLine(QStringLiteral("Force plate port %1 in use by process %2")
+                    .arg(device)
+                    .arg(holderPid));
+        showError(QCoreApplication::translate("TPlatePosturo",
+                                              "La plate-forme de force est utilisée par le "
+                                              "processus %1 (port %2).")
+                      .arg(holderPid)
+                      .arg(device));
+    }
     // Only the descriptor number can be stored here; it means nothing to another process.
     config().writeForcePlateHandle(opened ? port.descriptor() : -1);
     if (opened) {
@@ -407,7 +421,7 @@ int32_t TPlatePosturo::initialisePlate(bool useStoredOffsets)
         return kPlateAbsent;
     }
     if (!portOpen && (!openPort() || !configurePort(false)))
-        return kPortClosed;
+        return heldElsewhere ? kPlateInUse : kPortClosed;
     purge();
 
     int32_t result = kPlateOk;
@@ -499,6 +513,8 @@ int32_t forcePlateInitStep(const InitOptions &options)
         plate.configurePort(config().values.platePosturo.visuRealTime);
         return kPlateOk;
     }
+    if (result == kPlateInUse)
+        return kPlateInUse;
     return result == kPlateLoaded ? kPlateLoaded : -6;
 }
 

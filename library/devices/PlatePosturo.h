@@ -50,6 +50,8 @@ inline constexpr int32_t kPortClosed = -3;
 inline constexpr int32_t kReplyTooLong = -4;
 inline constexpr int32_t kUnsupportedFrequency = -7;
 inline constexpr int32_t kBadCommand = -10;
+// Another process holds the port (VT_ERR_PLATE_IN_USE of veltra.h).
+inline constexpr int32_t kPlateInUse = -11;
 
 class TPlatePosturo
 {
@@ -64,7 +66,9 @@ public:
 
     // --- port ---------------------------------------------------------------------------
     // Opens "COM<portNumber>" (its device from [Ports] of VELTRA.INI), writes the
-    // descriptor to PlatePosturo/hComm (-1 on failure) and configures blocking reads.
+    // descriptor to PlatePosturo/hComm (-1 on failure) and configures blocking reads. The
+    // port stays locked for this process until closePort(); when another process holds
+    // it, holderPid names it (0 unknown), the operator is told and nothing is sent.
     bool openPort();
     void closePort();
     // Baud rate and reply timeout of the link type; real-time reads on a serial plate
@@ -131,6 +135,8 @@ public:
     bool calibrationInPlate = true; // read the calibration from the plate's memory anyway
     std::atomic<bool> portOpen{false};
     std::atomic<bool> platePresent{false};
+    bool heldElsewhere = false; // the last open found the port held by another process
+    int64_t holderPid = 0;      // that process, 0 when unknown
 
     QString firmwareVersion; // 4 characters
     QString identification;  // 11 characters
@@ -159,7 +165,7 @@ TPlatePosturo &forcePlate();
 // Force plate step of VTInit: with option bit 2 or 10, marks the plate present and
 // initialises it with measured offsets. Returns 0 when the options leave the plate alone,
 // otherwise the result VTInit takes: 1 (posturography mode, port switched to the
-// configured read mode), 2 loaded plate, -6 no answer. In podometric mode a successful
+// configured read mode), 2 loaded plate, -11 held by another process, -6 no answer. In podometric mode a successful
 // start returns 0 (the provisional result stays).
 int32_t forcePlateInitStep(const InitOptions &options);
 // VTExit in posturography mode: halts the plate and closes its port.

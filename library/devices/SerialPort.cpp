@@ -1,5 +1,6 @@
 #include "SerialPort.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -7,7 +8,10 @@
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -38,6 +42,31 @@ speed_t speedFor(int32_t baud)
     case 230400: return B230400;
     default: return B0;
     }
+}
+
+// The process holding a flock on the device at path, from /proc/locks (readable by every
+// user, also by one who may not open the device); 0 when none is found.
+int64_t flockHolder(const QByteArray &path)
+{
+    struct stat st{};
+    if (::stat(path.constData(), &st) != 0)
+        return 0;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return 0;
+    // "1: FLOCK  ADVISORY  WRITE 1234 00:05:42 0 EOF": pid, then major:minor:inode of the
+    // file system entry in hexadecimal, decimal.
+    const QString inode = QStringLiteral("%1:%2:%3")
+                              .arg(major(st.st_dev), 2, 16, QLatin1Char('0'))
+                              .arg(minor(st.st_dev), 2, 16, QLatin1Char('0'))
+                              .arg(st.st_ino);
+    static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        const QStringList f = QString::fromLatin1(line).split(kSpaces, Qt::SkipEmptyParts);
+        if (f.size() >= 6 && f[1] == QLatin1String("FLOCK") && f[5] == inode)
+            return f[4].toLongLong();
+    }
+    return 0;
 }
 
 } // namespace
@@ -88,10 +117,24 @@ SerialPort::~SerialPort()
 bool SerialPort::open(const QString &devicePath)
 {
     close();
+    m_heldElsewhere = false;
+    m_holderPid = 0;
     const QByteArray path = devicePath.toLocal8Bit();
-    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
+    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // Refused (exclusive mode, permissions): a holder shows in the lock table.
+        m_holderPid = flockHolder(path);
+        m_heldElsewhere = m_holderPid != 0 || errno == EBUSY;
         return false;
+    }
+    // The superuser passes the exclusive mode; the advisory lock stops every process.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        m_heldElsewhere = errno == EWOULDBLOCK;
+        ::close(fd);
+        if (m_heldElsewhere)
+            m_holderPid = flockHolder(path);
+        return false;
+    }
     if (!::isatty(fd) || ::ioctl(fd, TIOCEXCL) != 0) {
         ::close(fd);
         return false;

@@ -36,9 +36,15 @@ public:
     SerialPort(const SerialPort &) = delete;
     SerialPort &operator=(const SerialPort &) = delete;
 
-    // Opens the device for reading and writing, for this process only (exclusive).
-    // False when it cannot be opened or is not a terminal.
+    // Opens the device for reading and writing, for this process only: exclusive mode
+    // and an advisory lock (flock) held until close(), which every user can see in
+    // /proc/locks. False when it cannot be opened, is not a terminal, or another process
+    // holds it (holderPid() then names that process when it can be found).
     bool open(const QString &devicePath);
+    // After a failed open: true when another process holds the device.
+    bool heldElsewhere() const { return m_heldElsewhere; }
+    // That process, 0 when unknown.
+    int64_t holderPid() const { return m_holderPid; }
     void close();
     bool isOpen() const { return m_fd >= 0; }
     // The open descriptor, -1 when closed.
@@ -76,6 +82,8 @@ private:
     bool pollIn(int timeoutMs, bool *hungUp);
 
     int m_fd = -1;
+    bool m_heldElsewhere = false;
+    int64_t m_holderPid = 0;
     ReadMode m_mode = ReadMode::Blocking;
     int m_totalReadTimeoutMs = 1000;
     int m_writeTimeoutMs = 1000;

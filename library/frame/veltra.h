@@ -88,6 +88,10 @@ typedef void *VTWindow;
 #define VT_ERR_CONFIG_UNREADABLE (-9)  /* VELTRA.INI exists but cannot be read (not a plain
                                           file, no permission, too large); logged and shown */
 
+#define VT_ERR_PLATE_IN_USE      (-11) /* the force plate's port is held by another process
+                                          (VTGetForcePlateInfo VT_PLATE_INFO_HOLDER names it);
+                                          logged and shown, nothing is sent to the plate */
+
 /* Database name without posturography: the posturography table stays closed. */
 #define VT_DB_NO_POSTURO "RURUVUZE"
 
@@ -104,7 +108,9 @@ typedef void *VTWindow;
  *          missing (the library is closed again; the log says what failed); -5 (without
  *          force plate options) the pressure plate could not be set up; -6 the force plate
  *          was to be opened and did not answer; VT_ERR_CONFIG_UNREADABLE (-9, the library
- *          is closed again). */
+ *          is closed again); VT_ERR_PLATE_IN_USE (-11, the force plate was to be opened and
+ *          another process holds it: the library stays initialised without it, as after
+ *          -6). */
 VT_API int32_t VTInit(void *instance, VTWindow host, const char *database, int32_t options);
 
 /* Closes what VTInit opened: the library's dialogs, then the recording worker (which halts
@@ -352,7 +358,8 @@ VT_API int32_t VTReadCoefCalibration(float *coefficients);
  *                        offsets; zero: read calibration and offsets from the plate.
  * On success the port switches to immediate reads (serial plate).
  * Results: 1; 2 loaded plate; -8 VELTRA.INI does not exist; -9 it cannot be read;
- * otherwise the failure of the initialisation (-2, -3, -5, -6). */
+ * otherwise the failure of the initialisation (-2, -3, -5, -6, -11 in use by another
+ * process). */
 VT_API int32_t VTInitPlate(uint8_t useStoredHandle);
 
 /* Sets (non-zero) or clears (0) the calibration-in-plate flag: when set, initialising the
@@ -367,6 +374,7 @@ VT_API void VTSetProPlate(int32_t flag);
 #define VT_PLATE_INFO_CALIBRATION_DATE 3 /* "dd/mm/yy" as read from the plate */
 #define VT_PLATE_INFO_STATUS_VALUE     4 /* status value of the last status reading */
 #define VT_PLATE_INFO_PORT             5 /* device path of the configured port */
+#define VT_PLATE_INFO_HOLDER           6 /* process holding the port after a -11, "0" unknown */
 
 /* Writes one fact about the force plate into buf (see output texts); texts read from the
  * plate are empty until the plate has been initialised. Returns the full length of the

@@ -66,6 +66,7 @@ const char *initResultText(int32_t result)
     case -3: return "initialisation failed (see _veltra.log in the application folder)";
     case -5: return "the pressure plate could not be set up";
     case -6: return "the force plate did not answer";
+    case VT_ERR_PLATE_IN_USE: return "the force plate is in use by another process";
     case VT_ERR_CONFIG_UNREADABLE:
         return "VELTRA.INI exists but cannot be read (see _veltra.log in the application folder)";
     default: return "unexpected result";
@@ -118,6 +119,9 @@ int32_t initialise()
 {
     const int32_t init = VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_POSTURO);
     std::printf("Initialisation: %d (%s)\n", init, initResultText(init));
+    if (init == VT_ERR_PLATE_IN_USE)
+        std::printf("Force plate port %s in use by process %s\n",
+                    plateInfo(VT_PLATE_INFO_PORT).c_str(), plateInfo(VT_PLATE_INFO_HOLDER).c_str());
     return init;
 }
 
