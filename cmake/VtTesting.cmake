@@ -1,15 +1,21 @@
-# vt_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS unit|gui|integration]
-#             [TIMEOUT <seconds>] [QT_APP] [NO_SUPPORT])
+# vt_add_test(<name> SOURCES <files...> [LIBS <targets...>]
+#             [LABELS unit|gui|integration [tsan]] [TIMEOUT <seconds>] [QT_APP] [NO_SUPPORT])
 #
 # Builds one GoogleTest program and registers it with CTest in one line. QT_APP gives the
 # program a main() that creates a QApplication first (for widgets, painting, events);
 # otherwise GoogleTest's own main() is used. NO_SUPPORT leaves out the Qt-based test
 # support (for programs that must not link Qt). Each test runs with
 # QT_QPA_PLATFORM=offscreen and its own application folder (EQUORIX_HOME); VT_TEST_DATA
-# points at tests/data, the only data a test reads.
+# points at tests/data, the only data a test reads. The label tsan marks the tests that
+# also run under ThreadSanitizer (a build with VT_TSAN=ON builds them all with the target
+# vt_tsan_tests). Every test finds the project's sanitizer suppressions in its environment.
 find_package(GTest REQUIRED)
 
 set(VT_TEST_DATA_DIR "${CMAKE_SOURCE_DIR}/tests/data")
+set(VT_SANITIZER_ENV
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
+    "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+add_custom_target(vt_tsan_tests)
 
 function(vt_add_test name)
     cmake_parse_arguments(ARG "QT_APP;NO_SUPPORT" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -35,8 +41,11 @@ function(vt_add_test name)
     vt_set_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false;EQUORIX_HOME=${CMAKE_BINARY_DIR}/testhome/${name}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false;EQUORIX_HOME=${CMAKE_BINARY_DIR}/testhome/${name};${VT_SANITIZER_ENV}")
     file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/testhome/${name}")
+    if("tsan" IN_LIST ARG_LABELS)
+        add_dependencies(vt_tsan_tests ${name})
+    endif()
 endfunction()
 
 # vt_add_fuzz_target(<name> SOURCES <files...> [LIBS <targets...>] [CORPUS <dir>])
@@ -71,7 +80,7 @@ function(vt_add_fuzz_target name)
     vt_set_warnings(${name}_replay)
     add_test(NAME ${name}_replay COMMAND ${name}_replay ${ARG_CORPUS})
     set_tests_properties(${name}_replay PROPERTIES LABELS unit
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;EQUORIX_HOME=${CMAKE_BINARY_DIR}/testhome/${name}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;EQUORIX_HOME=${CMAKE_BINARY_DIR}/testhome/${name};${VT_SANITIZER_ENV}")
     file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/testhome/${name}")
     if(VT_FUZZ)
         add_executable(${name} ${ARG_SOURCES})
@@ -89,6 +98,6 @@ function(vt_add_fuzz_target name)
                          ${work}/corpus ${ARG_CORPUS})
         set_tests_properties(${name}_fuzz PROPERTIES LABELS fuzz
             TIMEOUT 600
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;EQUORIX_HOME=${CMAKE_BINARY_DIR}/testhome/${name}")
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;EQUORIX_HOME=${CMAKE_BINARY_DIR}/testhome/${name};${VT_SANITIZER_ENV}")
     endif()
 endfunction()

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 #  1. the normal build (RelWithDebInfo) and all its tests (unit, gui, integration);
-#  2. an AddressSanitizer + UndefinedBehaviorSanitizer build of the library and its
-#     unit tests;
+#  2. an AddressSanitizer + UndefinedBehaviorSanitizer build of the library with every
+#     test that runs it (unit, gui, integration), leak detection on for gui and integration;
 #  3. a clang build of the fuzz targets, each run by libFuzzer for a short while;
-#  4. a ThreadSanitizer build of the posturography worker's recording tests.
+#  4. a ThreadSanitizer build of the tests labelled tsan (the posturography worker's).
 # Warnings are errors when CI is set. Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,14 +26,18 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_WERROR=$WERR
 cmake --build build -j "$JOBS"
 (cd build && ctest -j "$JOBS" --output-on-failure --timeout 600)
 
-echo "== sanitizer build (address, undefined behaviour) of the library's unit tests"
+echo "== sanitizer build (address, undefined behaviour, leaks) of the library and its tests"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVT_WERROR=$WERROR \
       -DVT_SANITIZE=ON -DVT_BUILD_APPS=OFF -DVT_BUILD_BENCH=OFF
 cmake --build build-asan -j "$JOBS"
-# Qt's own allocations that live until exit are not leaks of ours.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+# Leaks are errors in the tests that drive the library as a host does (windows, simulated
+# plate, recordings); allocations that Qt and the libraries below it keep for the whole
+# process go in tests/lsan.supp, which every test finds in LSAN_OPTIONS.
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build-asan && ctest -j "$JOBS" -L unit --output-on-failure --timeout 900)
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+     ctest -j "$JOBS" -L 'gui|integration' --output-on-failure --timeout 900)
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+     ctest -j "$JOBS" -L unit -LE 'gui|integration' --output-on-failure --timeout 900)
 
 echo "== fuzz targets (libFuzzer, address and undefined behaviour), a short run of each"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_WERROR=$WERROR \
@@ -42,9 +46,8 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_WERROR=
 cmake --build build-fuzz -j "$JOBS" --target vt_fuzz_targets
 (cd build-fuzz && ctest -j "$JOBS" -L fuzz --output-on-failure)
 
-echo "== thread sanitizer build of the posturography worker tests and the busy refusals"
+echo "== thread sanitizer build of the tests labelled tsan"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_WERROR=$WERROR \
       -DVT_TSAN=ON -DVT_BUILD_APPS=OFF -DVT_BUILD_BENCH=OFF
-cmake --build build-tsan -j "$JOBS" --target tst_posturorecording tst_posturobusy
-(cd build-tsan && ctest -R '^(tst_posturorecording|tst_posturobusy)$' --output-on-failure \
-     --timeout 1200)
+cmake --build build-tsan -j "$JOBS" --target vt_tsan_tests
+(cd build-tsan && ctest -j "$JOBS" -L tsan --output-on-failure --timeout 1200)
