@@ -87,7 +87,6 @@ public:
             return;
         m_savedLabel = m_dialog->stateLabel()->text();
         m_dialog->setCancelled(false);
-        m_dialog->progressBar()->setRange(0, 0);
         m_dialog->show();
     }
     ~WaitDisplay()
@@ -95,6 +94,7 @@ public:
         if (m_dialog == nullptr)
             return;
         m_dialog->hide();
+        m_dialog->showNotice(QString(), 0, 0);
         m_dialog->stateLabel()->setText(m_savedLabel);
         m_dialog->countLabel()->clear();
     }
@@ -105,10 +105,10 @@ public:
     {
         if (m_dialog == nullptr)
             return;
-        m_dialog->stateLabel()->setText(
+        m_dialog->showNotice(
             TrialStore::tr("Base de données occupée par un autre programme : nouvel essai "
-                           "d'enregistrement…"));
-        m_dialog->countLabel()->setText(QStringLiteral("%1 / %2 s").arg(elapsedS).arg(periodS));
+                           "d'enregistrement…"),
+            elapsedS, periodS);
     }
 
 private:

@@ -126,8 +126,12 @@ bool waitingShown()
     for (QWidget *w : QApplication::topLevelWidgets()) {
         auto *dialog = qobject_cast<vt::TfmProgress *>(w);
         if (dialog != nullptr && dialog->isVisible()
-            && dialog->stateLabel()->text().contains(QStringLiteral("occupée")))
+            && dialog->stateLabel()->text().contains(QStringLiteral("occupée"))) {
+            // What the operator sees while the store waits, for a look at its layout.
+            QDir().mkpath(QStringLiteral(VT_BIN_DIR "/../screenshots"));
+            dialog->grab().save(QStringLiteral(VT_BIN_DIR "/../screenshots/progress-waiting.png"));
             return true;
+        }
     }
     return false;
 }

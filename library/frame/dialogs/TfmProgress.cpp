@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRect>
 #include <QTimer>
 #include <algorithm>
 
@@ -18,6 +19,9 @@ constexpr int kFormHeight = 120;
 constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 28;
 constexpr int kButtonTop = 82;
+// The state label beside the count, and the notice over the two lines above the bar.
+const QRect kStateLabelRect(10, 10, 150, 20);
+const QRect kNoticeRect(10, 4, kFormWidth - 20, 38);
 } // namespace
 
 TfmProgress::TfmProgress(bool posturographyMode, QWidget *parent)
@@ -39,7 +43,7 @@ TfmProgress::TfmProgress(bool posturographyMode, QWidget *parent)
 
     setFixedSize(kFormWidth, kFormHeight);
     setCursor(Qt::WaitCursor);
-    m_labNbImg->setGeometry(10, 10, 150, 20);
+    m_labNbImg->setGeometry(kStateLabelRect);
     m_labNbImg->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_nbImg->setGeometry(170, 10, 140, 20);
     QFont bold = m_nbImg->font();
@@ -77,6 +81,24 @@ void TfmProgress::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange)
         retranslateUi();
     QDialog::changeEvent(event);
+}
+
+void TfmProgress::showNotice(const QString &text, int elapsedS, int periodS)
+{
+    const bool notice = !text.isEmpty();
+    m_labNbImg->setText(text);
+    m_labNbImg->setWordWrap(notice);
+    m_labNbImg->setGeometry(notice ? kNoticeRect : kStateLabelRect);
+    m_labNbImg->setAlignment(notice ? Qt::AlignLeft | Qt::AlignVCenter
+                                    : Qt::AlignRight | Qt::AlignVCenter);
+    m_nbImg->setVisible(!notice);
+    if (notice) {
+        m_progress->setRange(0, std::max(periodS, 1));
+        m_progress->setValue(std::clamp(elapsedS, 0, std::max(periodS, 1)));
+        m_progress->setFormat(QStringLiteral("%v / %m s"));
+    } else {
+        m_progress->setFormat(QStringLiteral("%p%"));
+    }
 }
 
 void TfmProgress::showProgress(int position, int total)

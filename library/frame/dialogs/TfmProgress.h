@@ -27,6 +27,10 @@ public:
     // (0 for a total of 0).
     void showProgress(int position, int total);
 
+    // Shows a notice of up to two lines over the whole width in place of the count, and
+    // elapsedS of periodS seconds in the bar; an empty text restores the count layout.
+    void showNotice(const QString &text, int elapsedS, int periodS);
+
     QLabel *stateLabel() const { return m_labNbImg; }
     QLabel *countLabel() const { return m_nbImg; }
     QProgressBar *progressBar() const { return m_progress; }
