@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -180,6 +181,10 @@ TEST_F(DialogTest, NumericEditsKeepEditingAndNavigationKeys)
         const std::string name = dialog->metaObject()->className() + std::string(" ") + c.edit;
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get())) << name;
+        QDir().mkpath(QStringLiteral(VT_BIN_DIR "/../screenshots"));
+        dialog->grab().save(QStringLiteral(VT_BIN_DIR "/../screenshots/%1-%2.png")
+                                .arg(dialog->objectName())
+                                .arg(QString::fromLatin1(c.edit)));
         auto *edit = child<QLineEdit>(*dialog, c.edit);
         edit->setText(QStringLiteral("12"));
         edit->setFocus();
