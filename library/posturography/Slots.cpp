@@ -66,12 +66,18 @@ PosturoSettings currentSettings()
     return s;
 }
 
-std::optional<LoadedTrial> readTrial(int32_t id)
+// The stored trial id from the open Posturo table, or nothing.
+static std::optional<PosturoRow> findTrialRow(int32_t id)
 {
     AcquisitionTables *tables = openTables();
     if (id <= 0 || tables == nullptr || !tables->posturoOpen())
         return std::nullopt;
-    const auto row = tables->findPosturo(id);
+    return tables->findPosturo(id);
+}
+
+std::optional<LoadedTrial> readTrial(int32_t id)
+{
+    const auto row = findTrialRow(id);
     if (!row)
         return std::nullopt;
     LoadedTrial t;
@@ -99,10 +105,7 @@ std::optional<LoadedTrial> readTrial(int32_t id)
 
 std::optional<StoredShape> storedShape(int32_t id)
 {
-    AcquisitionTables *tables = openTables();
-    if (id <= 0 || tables == nullptr || !tables->posturoOpen())
-        return std::nullopt;
-    const auto row = tables->findPosturo(id);
+    const auto row = findTrialRow(id);
     if (!row)
         return std::nullopt;
     const int32_t count = storedSampleCount(row->durationMs, row->frequencyHz, row->data.size());
