@@ -2,7 +2,4 @@
 # decoder built on sscanf, and the centre-of-pressure formula per second in single
 # precision against the same formula in double precision.
 vt_add_benchmark(bench_forceplate
-    SOURCES forceplate/bench_forceplate.cpp ${CMAKE_SOURCE_DIR}/library/devices/ForcePlateCodec.cpp
-            ${CMAKE_SOURCE_DIR}/library/frame/SampleCount.cpp)
-target_include_directories(bench_forceplate PRIVATE ${CMAKE_SOURCE_DIR}/library/devices
-                                                   ${CMAKE_SOURCE_DIR}/library/frame)
+    SOURCES forceplate/bench_forceplate.cpp LIBS vtdevices)

@@ -6,10 +6,8 @@ if(VT_FFTW3F_FOUND)
     vt_add_benchmark(bench_posturography
         SOURCES posturography/bench_posturography.cpp
                 ${CMAKE_SOURCE_DIR}/tests/posturography/PosturoTestData.cpp
-                ${VT_POSTURO_MATH_SOURCES}
-        LIBS PkgConfig::VT_FFTW3F)
-    target_include_directories(bench_posturography PRIVATE
-        ${CMAKE_SOURCE_DIR}/library/posturography ${CMAKE_SOURCE_DIR}/tests/posturography)
+        LIBS vtposturo_math PkgConfig::VT_FFTW3F)
+    target_include_directories(bench_posturography PRIVATE ${CMAKE_SOURCE_DIR}/tests/posturography)
 else()
     message(STATUS "fftw3f not found: bench_posturography is not built")
 endif()

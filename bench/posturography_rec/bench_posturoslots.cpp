@@ -1,7 +1,7 @@
 #include "AcquisitionStore.h"
 #include "LibraryState.h"
-#include "posturography/Slots.h"
-#include "posturography/TrajectoryDrawing.h"
+#include "Slots.h"
+#include "TrajectoryDrawing.h"
 #include "veltra.h"
 
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "LibraryState.h"
 #include "OutputText.h"
 #include "PlatePosturo.h"
-#include "config/Config.h"
+#include "Config.h"
 #include "veltra.h"
 
 namespace {

@@ -3,7 +3,8 @@
 #include "IniFile.h"
 #include "LibraryState.h"
 #include "MessageHelper.h"
-#include "config/Config.h"
+#include "Modules.h"
+#include "Config.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -483,12 +484,29 @@ void TPlatePosturo::shutDown()
     closePort();
 }
 
+namespace {
+
+// The force plate object, kept by the library state from load to unload.
+struct ForcePlateHolder : ModuleState
+{
+    std::unique_ptr<TPlatePosturo> plate;
+    // Settings are read from the application folder when the plate is next used.
+    void relocated() override { plate.reset(); }
+};
+
+} // namespace
+
 TPlatePosturo &forcePlate()
 {
-    auto &st = state();
-    if (!st.forcePlate)
-        st.forcePlate = std::make_unique<TPlatePosturo>();
-    return *st.forcePlate;
+    auto &holder = moduleState<ForcePlateHolder>();
+    if (!holder.plate)
+        holder.plate = std::make_unique<TPlatePosturo>();
+    return *holder.plate;
+}
+
+void releaseForcePlate()
+{
+    moduleState<ForcePlateHolder>().plate.reset();
 }
 
 namespace {
@@ -522,6 +540,20 @@ void forcePlateExitStep(const InitOptions &options)
 {
     if (options.posturography)
         forcePlate().shutDown();
+}
+
+void registerModule()
+{
+    ModuleSteps steps;
+    steps.name = "force plate";
+    steps.initAt = InitStep::ForcePlate;
+    steps.init = forcePlateInitStep;
+    steps.exitAt = ExitStep::Plates;
+    steps.exit = [](const InitOptions &options, bool wasInitialised) {
+        if (wasInitialised)
+            forcePlateExitStep(options);
+    };
+    registerModule(std::move(steps));
 }
 
 } // namespace vt::devices

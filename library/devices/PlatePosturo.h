@@ -161,6 +161,9 @@ private:
 
 // The force plate of this process (created at library load).
 TPlatePosturo &forcePlate();
+// Releases the force plate object, closing its port; the next use creates it afresh from
+// the settings of the application folder.
+void releaseForcePlate();
 
 // Force plate step of VTInit: with option bit 2 or 10, marks the plate present and
 // initialises it with measured offsets. Returns 0 when the options leave the plate alone,
@@ -170,5 +173,8 @@ TPlatePosturo &forcePlate();
 int32_t forcePlateInitStep(const InitOptions &options);
 // VTExit in posturography mode: halts the plate and closes its port.
 void forcePlateExitStep(const InitOptions &options);
+
+// Registers the devices' steps with the frame (once, when the library loads).
+void registerModule();
 
 } // namespace vt::devices

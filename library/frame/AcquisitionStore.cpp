@@ -1,6 +1,7 @@
 // The library's tables: opening at VTInit, loading and saving the current acquisition,
 // and the exports that answer questions about stored acquisitions.
 #include "AcquisitionStore.h"
+#include "Modules.h"
 
 #include "AcquisitionHooks.h"
 #include "AliasRegistry.h"
@@ -206,10 +207,16 @@ DataRow rowFromCurrent(const TAcqui &a)
 
 } // namespace
 
+namespace {
+struct HooksHolder : ModuleState
+{
+    AcquisitionHooks hooks;
+};
+} // namespace
+
 AcquisitionHooks &acquisitionHooks()
 {
-    static AcquisitionHooks hooks;
-    return hooks;
+    return moduleState<HooksHolder>().hooks;
 }
 
 AcquisitionTables *openTables()

@@ -4,11 +4,10 @@
 #include "AppFolder.h"
 #include "FileModes.h"
 #include "Guard.h"
-#include "dialogs/TfmMsgBox.h"
-#include "dialogs/TfmParamDyn.h"
-#include "dialogs/TfmParamPos.h"
-#include "dialogs/TfmProgress.h"
-#include "devices/PlatePosturo.h"
+#include "TfmMsgBox.h"
+#include "TfmParamDyn.h"
+#include "TfmParamPos.h"
+#include "TfmProgress.h"
 
 #include <QDir>
 
@@ -31,10 +30,10 @@ struct StateHolder
         state->log.write(QStringLiteral("03- finalization - Typedef"));
         state->acqui = TAcqui{};
         state->log.write(QStringLiteral("01- finalization - Acquis"));
-        // No pressure-plate interface is held open by this library yet.
         state->log.write(QStringLiteral("finalization - Plate"));
-        // The force plate's port stays open with its object until now.
-        state->forcePlate.reset();
+        // The modules' objects go now, the last created first: the workers before the
+        // plates they read, and the force plate's port, open with its object until now.
+        state->releaseModuleStates();
         state->log.write(QStringLiteral("xx- finalization - Postcomm"));
     }
     std::unique_ptr<LibraryState> state;
@@ -103,13 +102,32 @@ LibraryState::LibraryState()
              QStringLiteral("Veltra V6.4"));
 }
 
-LibraryState::~LibraryState() = default;
+LibraryState::~LibraryState()
+{
+    releaseModuleStates();
+}
+
+void LibraryState::releaseModuleStates()
+{
+    std::vector<std::pair<std::type_index, std::unique_ptr<ModuleState>>> released;
+    {
+        std::lock_guard lock(moduleStateMutex);
+        released.swap(moduleStates);
+    }
+    while (!released.empty())
+        released.pop_back();
+}
 
 void LibraryState::relocate(const QString &folder)
 {
     programDir = QDir(folder).absolutePath();
-    // The force plate reads its settings from the new folder when next used.
-    forcePlate.reset();
+    // The modules drop what they read from the old folder (the force plate reads its
+    // settings from the new one when next used).
+    {
+        std::lock_guard lock(moduleStateMutex);
+        for (auto &entry : moduleStates)
+            entry.second->relocated();
+    }
     platform::setFileSharing(platform::fileSharingIn(programDir));
     log.open(QDir(programDir).filePath(QStringLiteral("_veltra.log")),
              QStringLiteral("Veltra V6.4"));

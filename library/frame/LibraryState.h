@@ -4,16 +4,19 @@
 // Ownership:
 //   LibraryState (load .. unload)
 //     ├─ Log                          (load .. unload)
-//     ├─ objects created at load      (plates, acquisition object: load .. unload)
+//     ├─ acquisition object           (load .. unload)
+//     ├─ module objects               (first use .. unload: plates, workers, slots, palette)
 //     └─ InitScope                    (VTInit .. VTExit)
 //          └─ objects created by VTInit (data module, tables, dialogs, workers)
 // Everything here is touched from the host's GUI thread only, except the atomics, which
 // the acquisition workers read and write too.
 #pragma once
 
+#include "Config.h"
+#include "Lifecycle.h"
 #include "Log.h"
-#include "dialogs/OwnedWidget.h"
-#include "config/Config.h"
+#include "Modules.h"
+#include "OwnedWidget.h"
 #include "TAcqui.h"
 
 #include <QPointer>
@@ -23,13 +26,14 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 class QTranslator;
-
-namespace vt::devices {
-class TPlatePosturo;
-}
 
 namespace vt {
 
@@ -133,8 +137,16 @@ public:
 
     std::unique_ptr<InitScope> initScope;
 
-    // The force plate (created at load, kept until unload).
-    std::unique_ptr<devices::TPlatePosturo> forcePlate;
+    // Steps of the modules above the frame, in the order they registered.
+    std::vector<ModuleSteps> moduleSteps;
+    // Called before each step of VTInit (tests only).
+    std::function<void(InitStep)> initStepProbe;
+
+    // Objects kept by the modules, in the order of their creation.
+    std::recursive_mutex moduleStateMutex;
+    std::vector<std::pair<std::type_index, std::unique_ptr<ModuleState>>> moduleStates;
+    // Destroys them, the last created first (the unload).
+    void releaseModuleStates();
 
     // Moves the application folder to folder and starts a new log there, as a fresh load
     // would (used by tests, which give each case its own folder).

@@ -7,12 +7,11 @@
 #include "LibraryDialogs.h"
 #include "LibraryState.h"
 #include "MessageHelper.h"
+#include "Modules.h"
 #include "OutputText.h"
 #include "QtHost.h"
 #include "TrialStore.h"
-#include "config/Config.h"
-#include "devices/PlatePosturo.h"
-#include "posturography/AcqPosturo.h"
+#include "Config.h"
 #include "veltra.h"
 
 #include <QLocale>
@@ -24,16 +23,10 @@ namespace vt {
 
 namespace {
 
-std::function<void(InitStep)> &initStepProbe()
-{
-    static std::function<void(InitStep)> probe;
-    return probe;
-}
-
 void enter(InitStep step)
 {
-    if (initStepProbe())
-        initStepProbe()(step);
+    if (state().initStepProbe)
+        state().initStepProbe(step);
 }
 
 constexpr int32_t kReady = 1;
@@ -64,9 +57,8 @@ int32_t exitLibrary()
     // tables and the data module with the scope.
     if (st.initScope)
         st.initScope->releaseDialogs();
-    posturo::releaseWorkerAtExit();
-    if (wasInitialised)
-        devices::forcePlateExitStep(st.options);
+    runExitSteps(ExitStep::Workers, st.options, wasInitialised);
+    runExitSteps(ExitStep::Plates, st.options, wasInitialised);
     st.initScope.reset();
     logLine(QStringLiteral("VTExit - end function"));
     return kReady;
@@ -113,12 +105,12 @@ int32_t initLibrary(VTWindow host, const char *database, int32_t options)
 
         enter(InitStep::Workers);
         st.slots = st.options.posturography ? kPosturoSlots : kCoupledSlots;
-        posturo::createWorkerAtInit(st.options.posturography);
+        runInitSteps(InitStep::Workers, st.options);
 
         enter(InitStep::PosturoTable);
         openPosturoAtInit();
         enter(InitStep::ForcePlate);
-        if (const int32_t plate = devices::forcePlateInitStep(st.options); plate != 0)
+        if (const int32_t plate = runInitSteps(InitStep::ForcePlate, st.options); plate != 0)
             result = plate;
         enter(InitStep::StepTable);
         if (!st.options.posturography)
@@ -150,7 +142,7 @@ int32_t initLibrary(VTWindow host, const char *database, int32_t options)
 
 void setInitStepProbe(std::function<void(InitStep)> probe)
 {
-    initStepProbe() = std::move(probe);
+    state().initStepProbe = std::move(probe);
 }
 
 void logExportFailure(const char *exportName, const char *what) noexcept

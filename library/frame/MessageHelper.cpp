@@ -1,4 +1,5 @@
 #include "MessageHelper.h"
+#include "Modules.h"
 
 #include "Log.h"
 #include "QtHost.h"
@@ -13,7 +14,7 @@ namespace vt {
 
 namespace {
 
-struct MessageQueue
+struct MessageQueue : ModuleState
 {
     std::mutex mutex;
     std::deque<QMessageBox::StandardButton> answers;
@@ -23,8 +24,7 @@ struct MessageQueue
 
 MessageQueue &queue()
 {
-    static MessageQueue q;
-    return q;
+    return moduleState<MessageQueue>();
 }
 
 QMessageBox::Icon iconOf(MessageKind kind)

@@ -1,4 +1,5 @@
 #include "TrialStore.h"
+#include "Modules.h"
 
 #include "AcquisitionStore.h"
 #include "FileModes.h"
@@ -6,7 +7,7 @@
 #include "MessageHelper.h"
 #include "QtHost.h"
 #include "RecoveryFile.h"
-#include "dialogs/TfmProgress.h"
+#include "TfmProgress.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -289,10 +290,16 @@ void offerOne(AcquisitionTables &tables, const QString &path)
 
 } // namespace
 
+namespace {
+struct StorePolicyHolder : ModuleState
+{
+    StorePolicy policy;
+};
+} // namespace
+
 StorePolicy &storePolicy()
 {
-    static StorePolicy policy;
-    return policy;
+    return moduleState<StorePolicyHolder>().policy;
 }
 
 QString recoveryFolder()

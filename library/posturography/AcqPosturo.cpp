@@ -2,11 +2,12 @@
 
 #include "FileModes.h"
 #include "LibraryState.h"
+#include "Modules.h"
 #include "PosturoState.h"
 #include "SampleCount.h"
-#include "config/Config.h"
-#include "devices/ForcePlateCodec.h"
-#include "devices/PlatePosturo.h"
+#include "Config.h"
+#include "ForcePlateCodec.h"
+#include "PlatePosturo.h"
 
 #include <QDebug>
 #include <QFile>
@@ -55,10 +56,15 @@ constexpr int32_t kEightFramesPollMs = 30;
 // this long (plus three frame periods).
 constexpr int kTailCollectMs = 300;
 
+// The worker, kept by the library state; destroyed before the force plate it reads.
+struct WorkerHolder : ModuleState
+{
+    std::unique_ptr<TAcqPosturo> worker;
+};
+
 std::unique_ptr<TAcqPosturo> &workerSlot()
 {
-    static std::unique_ptr<TAcqPosturo> worker;
-    return worker;
+    return moduleState<WorkerHolder>().worker;
 }
 
 } // namespace
@@ -382,6 +388,20 @@ void releaseWorkerAtExit()
 {
     workerSlot().reset();
     resetTrials();
+}
+
+void registerModule()
+{
+    ModuleSteps steps;
+    steps.name = "posturography";
+    steps.initAt = InitStep::Workers;
+    steps.init = [](const InitOptions &options) {
+        createWorkerAtInit(options.posturography);
+        return 0;
+    };
+    steps.exitAt = ExitStep::Workers;
+    steps.exit = [](const InitOptions &, bool) { releaseWorkerAtExit(); };
+    vt::registerModule(std::move(steps));
 }
 
 } // namespace vt::posturo

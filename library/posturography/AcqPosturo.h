@@ -131,6 +131,9 @@ void createWorkerAtInit(bool posturographyMode);
 // VTExit step: ends the worker (halts and closes the force plate).
 void releaseWorkerAtExit();
 
+// Registers the posturography steps with the frame (once, when the library loads).
+void registerModule();
+
 // Raises the calling thread to the highest real-time priority the system grants; stays
 // silently at its priority where it is not allowed.
 void raiseThreadPriority();

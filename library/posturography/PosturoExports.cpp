@@ -8,7 +8,7 @@
 #include "Recording.h"
 #include "Slots.h"
 #include "TrajectoryDrawing.h"
-#include "devices/PlatePosturo.h"
+#include "PlatePosturo.h"
 #include "veltra.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 // thread lives in the worker (AcqPosturo.h).
 #pragma once
 
+#include "Modules.h"
 #include "AnalysisWindow.h"
 #include "PosturoTypes.h"
 
@@ -62,7 +63,8 @@ struct DrawSettings
     bool live = false;
 };
 
-struct PosturoState
+// The posturography module's objects, kept by the library state.
+struct PosturoState : ModuleState
 {
     std::array<LoadedTrial, kMaxSlots> slots;
     CutWindow cut;

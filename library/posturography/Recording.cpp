@@ -13,8 +13,8 @@
 #include "TrajectoryDrawing.h"
 #include "TrialStore.h"
 #include "WindowBinding.h"
-#include "config/Config.h"
-#include "dialogs/TfmProgress.h"
+#include "Config.h"
+#include "TfmProgress.h"
 
 #include <QApplication>
 #include <QCoreApplication>

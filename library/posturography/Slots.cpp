@@ -35,8 +35,7 @@ PosturoTrial LoadedTrial::trial() const
 
 PosturoState &posturoState()
 {
-    static PosturoState s;
-    return s;
+    return moduleState<PosturoState>();
 }
 
 void resetTrials()

@@ -8,7 +8,7 @@
 #include "ResultPosturo.h"
 #include "Slots.h"
 #include "WindowBinding.h"
-#include "podometry/ColorScale.h"
+#include "ColorScale.h"
 
 #include <QFileInfo>
 #include <QPainter>

@@ -5,8 +5,8 @@
 #include "LibraryState.h"
 #include "MessageHelper.h"
 #include "TestSupport.h"
-#include "config/Config.h"
-#include "config/Processor.h"
+#include "Config.h"
+#include "Processor.h"
 #include "veltra.h"
 
 #include <QDir>

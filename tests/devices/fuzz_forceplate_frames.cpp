@@ -1,6 +1,6 @@
 // Frame decoder over arbitrary bytes: a torn or garbage stream must never be read outside
 // the buffer. The first two bytes choose the recording settings.
-#include "devices/ForcePlateCodec.h"
+#include "ForcePlateCodec.h"
 
 #include <cstdint>
 #include <vector>

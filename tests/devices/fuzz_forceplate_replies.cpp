@@ -1,7 +1,7 @@
 // Exchange replies over arbitrary bytes: the input is cut into chunks as the port would
 // deliver them (first byte: chunk size), gathered in the reply buffer, then every reply
 // check runs on the result.
-#include "devices/ForcePlateCodec.h"
+#include "ForcePlateCodec.h"
 
 #include <cstdint>
 #include <vector>

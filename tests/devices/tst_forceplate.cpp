@@ -3,7 +3,7 @@
 #include "IniFile.h"
 #include "LibraryState.h"
 #include "TestSupport.h"
-#include "devices/PlatePosturo.h"
+#include "PlatePosturo.h"
 #include "veltra.h"
 
 #include <QDir>
@@ -74,7 +74,7 @@ protected:
     {
         vt::state().acquisitionIdle = true;
         VTExit();
-        vt::state().forcePlate.reset();
+        vt::devices::releaseForcePlate();
         m_sim.reset();
     }
     // Opens the plate as VTInitPlate would, without the initialisation exchanges.

@@ -1,5 +1,5 @@
 // Force plate conversions and reply checks without a device.
-#include "devices/ForcePlateCodec.h"
+#include "ForcePlateCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Serial port layer over a pseudo-terminal: settings text, both read modes, purge, hang-up.
-#include "devices/SerialPort.h"
+#include "SerialPort.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Colour scale: class tables by plate family, the palette and its printing copy, legends.
-#include "podometry/ColorLegend.h"
-#include "podometry/ColorScale.h"
+#include "ColorLegend.h"
+#include "ColorScale.h"
 #include "MessageHelper.h"
 #include "TestSupport.h"
 #include "veltra.h"

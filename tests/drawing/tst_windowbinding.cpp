@@ -1,5 +1,5 @@
 // Drawing into host windows: backing pictures, the drawing target, files and clipboard.
-#include "podometry/ColorScale.h"
+#include "ColorScale.h"
 #include "LibraryState.h"
 #include "TestSupport.h"
 #include "WindowBinding.h"

@@ -4,9 +4,9 @@
 #include "LibraryState.h"
 #include "Lifecycle.h"
 #include "Notify.h"
-#include "dialogs/TfmProgress.h"
+#include "TfmProgress.h"
 #include "TestSupport.h"
-#include "posturography/AcqPosturo.h"
+#include "AcqPosturo.h"
 #include "veltra.h"
 
 #include <QCoreApplication>

@@ -8,8 +8,8 @@
 #include "MessageHelper.h"
 #include "StorageFixture.h"
 #include "TestSupport.h"
-#include "devices/PlatePosturo.h"
-#include "posturography/AcqPosturo.h"
+#include "PlatePosturo.h"
+#include "AcqPosturo.h"
 #include "veltra.h"
 
 #include <QAbstractButton>
@@ -58,7 +58,7 @@ protected:
         state().acquisitionIdle = true;
         VTExit();
         messages::reset();
-        state().forcePlate.reset();
+        devices::releaseForcePlate();
         m_window.reset();
         m_sim.reset();
     }
@@ -69,7 +69,7 @@ protected:
     {
         state().acquisitionIdle = true;
         VTExit();
-        state().forcePlate.reset();
+        devices::releaseForcePlate();
         m_sim.reset();
         options.linkType = linkType;
         m_sim = std::make_unique<fpsim::ForcePlateSim>(options);

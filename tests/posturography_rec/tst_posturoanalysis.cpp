@@ -4,8 +4,8 @@
 
 #include "AcquisitionStore.h"
 #include "PosturoTestData.h"
-#include "posturography/PosturoState.h"
-#include "posturography/RecordEntries.h"
+#include "PosturoState.h"
+#include "veltra_records.h"
 
 #include <cmath>
 #include <cstring>

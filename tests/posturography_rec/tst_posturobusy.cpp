@@ -5,8 +5,8 @@
 #include "RecordingFixture.h"
 
 #include "AcquisitionStore.h"
-#include "posturography/AcqPosturo.h"
-#include "posturography/PosturoState.h"
+#include "AcqPosturo.h"
+#include "PosturoState.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,8 +4,8 @@
 #include "RecordingFixture.h"
 
 #include "AcquisitionStore.h"
-#include "devices/ForcePlateCodec.h"
-#include "devices/PlatePosturo.h"
+#include "ForcePlateCodec.h"
+#include "PlatePosturo.h"
 
 #include <QFile>
 #include <QTextStream>

@@ -2,9 +2,9 @@
 #include "RecordingFixture.h"
 
 #include "AcquisitionStore.h"
-#include "posturography/CentreOfGravity.h"
-#include "podometry/ColorScale.h"
-#include "posturography/PosturoState.h"
+#include "CentreOfGravity.h"
+#include "ColorScale.h"
+#include "PosturoState.h"
 
 #include <QImage>
 

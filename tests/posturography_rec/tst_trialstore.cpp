@@ -7,8 +7,8 @@
 #include "FileModes.h"
 #include "RecoveryFile.h"
 #include "TrialStore.h"
-#include "dialogs/TfmProgress.h"
-#include "posturography/AcqPosturo.h"
+#include "TfmProgress.h"
+#include "AcqPosturo.h"
 
 #include <QDir>
 #include <QFile>

@@ -18,7 +18,7 @@
 //
 // The exit code is 0 when the operation succeeded, otherwise the library's (negative)
 // result turned positive, so scripts can tell the failures apart.
-#include "RecordEntries.h"
+#include "veltra_records.h"
 #include "veltra.h"
 
 #include <QTimer>

@@ -1,7 +1,7 @@
 // Exports of the configuration: display options, configuration keys, units and formats,
 // host-settable values.
 #include "AcquisitionStore.h"
-#include "config/Config.h"
+#include "Config.h"
 #include "Guard.h"
 #include "Language.h"
 #include "MessageHelper.h"

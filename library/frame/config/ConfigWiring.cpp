@@ -1,6 +1,7 @@
 // Hands the configuration to the modules that keep settings of their own.
 #include "AcquisitionHooks.h"
-#include "config/Config.h"
+#include "Modules.h"
+#include "Config.h"
 
 #include <vector>
 
@@ -8,10 +9,14 @@ namespace vt {
 
 namespace {
 
+struct ConfigurationClients : ModuleState
+{
+    std::vector<ConfigurationClient> list;
+};
+
 std::vector<ConfigurationClient> &clients()
 {
-    static std::vector<ConfigurationClient> list;
-    return list;
+    return moduleState<ConfigurationClients>().list;
 }
 
 // Day count of a date: days since 30 December 1899, the origin of stored acquisition dates.

@@ -1,6 +1,7 @@
 #include "AcquisitionSettings.h"
 
-#include "config/Config.h"
+#include "Config.h"
+#include "Modules.h"
 
 namespace vt {
 
@@ -33,12 +34,13 @@ void collect(Configuration &configuration)
     v.posturo.freqHz = s.positionalFrequency;
 }
 
-AcquisitionSettings &makeSettings()
+// The settings, kept by the library state; they take part in every read and write of the
+// configuration from their creation on.
+struct SettingsHolder : ModuleState
 {
-    static AcquisitionSettings settings;
-    addConfigurationClient({publish, collect});
-    return settings;
-}
+    SettingsHolder() { addConfigurationClient({publish, collect}); }
+    AcquisitionSettings settings;
+};
 
 // Registered when the library loads, before any configuration is read.
 [[maybe_unused]] const bool g_registered = (acquisitionSettings(), true);
@@ -47,8 +49,7 @@ AcquisitionSettings &makeSettings()
 
 AcquisitionSettings &acquisitionSettings()
 {
-    static AcquisitionSettings &settings = makeSettings();
-    return settings;
+    return moduleState<SettingsHolder>().settings;
 }
 
 } // namespace vt

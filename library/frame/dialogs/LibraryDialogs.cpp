@@ -2,7 +2,7 @@
 
 #include "AcquisitionSettings.h"
 #include "DialogSupport.h"
-#include "config/Config.h"
+#include "Config.h"
 #include "LibraryState.h"
 #include "Log.h"
 #include "PlateInfo.h"
@@ -11,7 +11,7 @@
 #include "TfmParamDyn.h"
 #include "TfmParamPos.h"
 #include "TfmProgress.h"
-#include "podometry/ColorScale.h"
+#include "ColorScale.h"
 
 #include <QColor>
 

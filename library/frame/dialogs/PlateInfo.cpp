@@ -1,6 +1,6 @@
 #include "PlateInfo.h"
 
-#include "config/Config.h"
+#include "Config.h"
 
 namespace vt {
 

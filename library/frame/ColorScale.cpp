@@ -1,4 +1,5 @@
 #include "ColorScale.h"
+#include "Modules.h"
 
 #include "MessageHelper.h"
 #include "PlateModels.h"
@@ -108,7 +109,7 @@ constexpr auto kTableB = buildTable(kFamilyB);
 constexpr auto kTableC = buildTable(kFamilyC);
 constexpr auto kTableD = buildTable(kFamilyD);
 
-struct PaletteStore
+struct PaletteStore : ModuleState
 {
     Palette current = kDefaultPalette;
     Palette saved = kDefaultPalette;
@@ -117,8 +118,7 @@ struct PaletteStore
 
 PaletteStore &store()
 {
-    static PaletteStore s;
-    return s;
+    return moduleState<PaletteStore>();
 }
 
 bool validIndex(int index)

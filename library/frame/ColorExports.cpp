@@ -5,7 +5,7 @@
 #include "LibraryState.h"
 #include "QtHost.h"
 #include "WindowBinding.h"
-#include "dialogs/TfmParamPos.h"
+#include "TfmParamPos.h"
 #include "veltra.h"
 
 #include <QPainter>
