@@ -1,0 +1,119 @@
+// usbplate-sim: a simulated pressure plate of the HVL family on USB pipe sockets.
+//
+//   usbplate-sim --root DIR [--index N] [--size 40|48|64] [--scene two-feet|one-foot|step|nobody]
+//                [--seed N] [--no-noise] [--ghost i,j,..] [--dead-column c]
+//                [--fault none|silent|short|garbage|long|no-version|vanish]
+//
+// Serves the device in DIR/N, prints "device N at DIR/N" once it answers, and serves until
+// SIGINT or SIGTERM; it then removes DIR/N. Exits with 1 when the device cannot be set up,
+// with 2 on a bad command line.
+#include "UsbPlateSim.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <pthread.h>
+#include <sstream>
+#include <string>
+
+namespace {
+
+int usage(const std::string &why)
+{
+    std::fprintf(stderr,
+                 "usbplate-sim: %s\n"
+                 "usage: usbplate-sim --root DIR [--index N] [--size 40|48|64] "
+                 "[--scene two-feet|one-foot|step|nobody] [--seed N] [--no-noise] "
+                 "[--ghost i,j,..] [--dead-column c] "
+                 "[--fault none|silent|short|garbage|long|no-version|vanish]\n",
+                 why.c_str());
+    return 2;
+}
+
+// A whole decimal number in [low, high]; false for anything else.
+bool parseInt(const std::string &text, long low, long high, long *value)
+{
+    if (text.empty())
+        return false;
+    char *end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || v < low || v > high)
+        return false;
+    *value = v;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    usbsim::PlateOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--no-noise") {
+            options.noise = false;
+            continue;
+        }
+        if (i + 1 >= argc)
+            return usage("missing value or unknown option: " + arg);
+        const std::string value = argv[++i];
+        long number = 0;
+        if (arg == "--root") {
+            options.deviceRoot = value;
+        } else if (arg == "--index") {
+            if (!parseInt(value, 0, 16, &number))
+                return usage("the index is a number from 0 to 16: " + value);
+            options.index = static_cast<int>(number);
+        } else if (arg == "--size") {
+            if (value != "40" && value != "48" && value != "64")
+                return usage("the size is 40, 48 or 64: " + value);
+            options.size = std::atoi(value.c_str());
+        } else if (arg == "--scene") {
+            if (!usbsim::parseScene(value, &options.scene))
+                return usage("unknown scene: " + value);
+        } else if (arg == "--seed") {
+            if (!parseInt(value, 0, 0xFFFFFFFFL, &number))
+                return usage("the seed is a whole number: " + value);
+            options.seed = static_cast<unsigned>(number);
+        } else if (arg == "--ghost") {
+            std::istringstream list(value);
+            for (std::string item; std::getline(list, item, ',');) {
+                if (!parseInt(item, 0, 64 * 64 - 1, &number))
+                    return usage("ghost cells are cell indices separated by commas: " + value);
+                options.ghostCells.push_back(static_cast<int>(number));
+            }
+        } else if (arg == "--dead-column") {
+            if (!parseInt(value, 0, 63, &number))
+                return usage("the dead column is a column index: " + value);
+            options.deadColumn = static_cast<int>(number);
+        } else if (arg == "--fault") {
+            if (!usbsim::parseFault(value, &options.fault))
+                return usage("unknown fault: " + value);
+        } else {
+            return usage("unknown option: " + arg);
+        }
+    }
+    if (options.deviceRoot.empty())
+        return usage("--root is required");
+
+    // The signals are taken by sigwait below: blocked here, before the serving thread
+    // starts, so that every thread inherits the mask.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    usbsim::UsbPlateSim sim(options);
+    std::string error;
+    if (!sim.start(&error)) {
+        std::fprintf(stderr, "usbplate-sim: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("device %d at %s\n", options.index, sim.devicePath().c_str());
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&signals, &received);
+    sim.stop();
+    return 0;
+}
