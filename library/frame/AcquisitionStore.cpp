@@ -36,10 +36,9 @@ int32_t setUpPlate(TAcqui &a, const DataRow &row)
         return -2;
     }
     a.plate = *plate;
-    // A walkway is as long as its modules laid end to end: its rows keep the plate's
-    // count and the stored image size gives its columns, whatever the plate row says.
-    if (a.plate.typeNumber == kPlateWalkway && a.plate.rows > 0
-        && row.imageSize % a.plate.rows == 0) {
+    // A plate of modules laid end to end is as long as its modules: its rows keep the
+    // plate's count and the stored image size gives its columns, whatever the plate row says.
+    if (model->modulesEndToEnd && a.plate.rows > 0 && row.imageSize % a.plate.rows == 0) {
         a.plate.imageSize = row.imageSize;
         a.plate.columns = static_cast<int16_t>(row.imageSize / a.plate.rows);
     }

@@ -23,35 +23,34 @@ constexpr int32_t kWalkwayLargeMemoryImages = 4072;
 // stretched to the full scale. QUADRIX reads a 48 x 48 window of its 64 x 64 sensor.
 constexpr PlateModel kModels[] = {
     // type, name, family, interface, columns, rows, rate, memory small/large,
-    // normalise, threshold key, colour classes, aged-plate correction
-    {1, "ARVEN", F::Older, I::StubDriver, 32, 32, kDefaultRateHz, 0, 0, false, K::Filter,
+    // normalise, modules end to end, threshold key, colour classes, aged-plate correction
+    {1, "ARVEN", F::Older, I::StubDriver, 32, 32, kDefaultRateHz, 0, 0, false, false, K::Filter,
      C::Older, false},
-    {2, "SORVEN", F::Older, I::None, 32, 32, kDefaultRateHz, 0, 0, false, K::Filter,
+    {2, "SORVEN", F::Older, I::None, 32, 32, kDefaultRateHz, 0, 0, false, false, K::Filter,
      C::Standard, false},
-    {3, "PLANO", F::Older, I::Plantix, 40, 40, kDefaultRateHz, 0, 0, true, K::Filter,
+    {3, "PLANO", F::Older, I::Plantix, 40, 40, kDefaultRateHz, 0, 0, true, false, K::Filter,
      C::Standard, false},
-    {4, "PLANOPCI", F::Older, I::Plantix, 40, 40, kDefaultRateHz, 0, 0, true, K::Filter,
+    {4, "PLANOPCI", F::Older, I::Plantix, 40, 40, kDefaultRateHz, 0, 0, true, false, K::Filter,
      C::Older, false},
-    {5, "ARVENPCI", F::Older, I::StubDriver, 32, 32, kDefaultRateHz, 0, 0, false, K::Filter,
+    {5, "ARVENPCI", F::Older, I::StubDriver, 32, 32, kDefaultRateHz, 0, 0, false, false, K::Filter,
      C::Older, false},
-    {6, "SORVENPCI", F::Older, I::None, 32, 32, kDefaultRateHz, 0, 0, false, K::Filter,
+    {6, "SORVENPCI", F::Older, I::None, 32, 32, kDefaultRateHz, 0, 0, false, false, K::Filter,
      C::Standard, false},
-    {7, "QUADRIX", F::Quadrix, I::HvMux, 48, 48, kQuadrixRateHz, 0, 0, true, K::UsbFilter,
+    {7, "QUADRIX", F::Quadrix, I::HvMux, 48, 48, kQuadrixRateHz, 0, 0, true, false, K::UsbFilter,
      C::Standard, true},
-    {8, "HV40", F::Older, I::Plantix, 40, 40, kDefaultRateHz, 0, 0, true, K::Filter, C::Older,
-     false},
-    {9, "HVLQUAD", F::HvlQuad, I::UsbPipe, 48, 48, kHvlRateHz, 0, 0, true, K::HvlFilter,
+    {8, "HV40", F::Older, I::Plantix, 40, 40, kDefaultRateHz, 0, 0, true, false, K::Filter,
+     C::Older, false},
+    {9, "HVLQUAD", F::HvlQuad, I::UsbPipe, 48, 48, kHvlRateHz, 0, 0, true, false, K::HvlFilter,
      C::Standard, true},
-    {10, "LANE64", F::Walkway, I::None, 64, 64, kDefaultRateHz, 0, 0, true, K::HvlFilter,
+    {10, "LANE64", F::Walkway, I::None, 64, 64, kDefaultRateHz, 0, 0, true, false, K::HvlFilter,
      C::EvenSteps, false},
-    {11, "HVL40PCB", F::HvlQuad, I::UsbPipe, 40, 40, kHvlRateHz, 0, 0, true, K::HvlFilter,
+    {11, "HVL40PCB", F::HvlQuad, I::UsbPipe, 40, 40, kHvlRateHz, 0, 0, true, false, K::HvlFilter,
      C::Pcb, false},
-    {12, "STRIDEX", F::Walkway, I::WalkwayPipe, 64, 64, kDefaultRateHz,
-     kWalkwaySmallMemoryImages, kWalkwayLargeMemoryImages, true, K::HvlFilter, C::EvenSteps,
-     false},
-    {13, "LANE128", F::Walkway, I::None, 128, 64, kDefaultRateHz, 0, 0, true, K::HvlFilter,
+    {12, "STRIDEX", F::Walkway, I::WalkwayPipe, 64, 64, kDefaultRateHz, kWalkwaySmallMemoryImages,
+     kWalkwayLargeMemoryImages, true, true, K::HvlFilter, C::EvenSteps, false},
+    {13, "LANE128", F::Walkway, I::None, 128, 64, kDefaultRateHz, 0, 0, true, false, K::HvlFilter,
      C::EvenSteps, false},
-    {14, "HVL64PCB", F::HvlQuad, I::UsbPipe, 64, 64, kHvlRateHz, 0, 0, true, K::HvlFilter,
+    {14, "HVL64PCB", F::HvlQuad, I::UsbPipe, 64, 64, kHvlRateHz, 0, 0, true, false, K::HvlFilter,
      C::Pcb, false},
 };
 
@@ -104,6 +103,12 @@ const PlateModel *plateModelForName(const QString &name)
 NoiseThresholdKey thresholdKeyForType(int32_t typeNumber)
 {
     const PlateModel *model = plateModel(typeNumber);
+    return model ? model->thresholdKey : NoiseThresholdKey::Filter;
+}
+
+NoiseThresholdKey thresholdKeyForName(const QString &name)
+{
+    const PlateModel *model = plateModelForName(name);
     return model ? model->thresholdKey : NoiseThresholdKey::Filter;
 }
 

@@ -1,6 +1,7 @@
 // The pressure plate models: one table that every module asks for a model's facts (image
-// size, family, how it is read, memory, rate, normalisation, noise threshold key, colour
-// class ranges) instead of testing type numbers itself.
+// size, family, how it is read, memory, rate, normalisation, modules laid end to end, noise
+// threshold key, colour class ranges, aged-plate correction) instead of testing type
+// numbers or names itself.
 //
 // The type number is the ID_Pla of the plate table and of stored acquisitions. The plate
 // table rows that the database tool loads describe the same models with the same names and
@@ -65,6 +66,9 @@ struct PlateModel
     int32_t memoryImagesSmall;
     int32_t memoryImagesLarge;
     bool normalise;      // images are stretched to the full scale after acquisition
+    // The plate is modules laid end to end: a stored image keeps the rows above and its
+    // size gives the columns, whatever one module's image size is.
+    bool modulesEndToEnd;
     NoiseThresholdKey thresholdKey;
     ColourClassRanges colourClasses;
     bool agedPlateCorrection; // recordings of an aged plate are corrected when loaded
@@ -85,5 +89,9 @@ QString canonicalPlateName(const QString &name);
 
 // The threshold key of a type number; Filter for numbers outside the table.
 NoiseThresholdKey thresholdKeyForType(int32_t typeNumber);
+
+// The threshold key of a model name (as plateModelForName reads it); Filter for an unknown
+// name.
+NoiseThresholdKey thresholdKeyForName(const QString &name);
 
 } // namespace vt

@@ -1,5 +1,6 @@
 // What a stored acquisition gets from its plate model when it is loaded: the noise
-// threshold of the model's key and whether its images are stretched to the full scale.
+// threshold of the model's key, whether its images are stretched to the full scale, and
+// whether images wider than the plate row (modules laid end to end) are taken.
 #include "AcquisitionStore.h"
 #include "ImageStream.h"
 #include "PlateModels.h"
@@ -28,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(PlateModelTest, LoadedAcquisitionTakesThresholdAndScaleFromItsModel)
+TEST_F(PlateModelTest, LoadedAcquisitionTakesThresholdScaleAndWidthFromItsModel)
 {
     ASSERT_EQ(init(), 1);
     constexpr int kFilter = 31;
@@ -39,12 +40,13 @@ TEST_F(PlateModelTest, LoadedAcquisitionTakesThresholdAndScaleFromItsModel)
         int type;
         int threshold;
         bool normalises;
+        bool endToEnd; // only the walkway itself, not the lanes cut out of its images
     } cases[] = {
-        {1, kFilter, false},    {2, kFilter, false},    {3, kFilter, true},
-        {4, kFilter, true},     {5, kFilter, false},    {6, kFilter, false},
-        {7, kUsbFilter, true},  {8, kFilter, true},     {9, kHvlFilter, true},
-        {10, kHvlFilter, true}, {11, kHvlFilter, true}, {12, kHvlFilter, true},
-        {13, kHvlFilter, true}, {14, kHvlFilter, true},
+        {1, kFilter, false, false},    {2, kFilter, false, false},    {3, kFilter, true, false},
+        {4, kFilter, true, false},     {5, kFilter, false, false},    {6, kFilter, false, false},
+        {7, kUsbFilter, true, false},  {8, kFilter, true, false},     {9, kHvlFilter, true, false},
+        {10, kHvlFilter, true, false}, {11, kHvlFilter, true, false}, {12, kHvlFilter, true, true},
+        {13, kHvlFilter, true, false}, {14, kHvlFilter, true, false},
     };
     for (const auto &c : cases) {
         const vt::PlateModel *model = vt::plateModel(c.type);
@@ -55,6 +57,15 @@ TEST_F(PlateModelTest, LoadedAcquisitionTakesThresholdAndScaleFromItsModel)
         const vt::TAcqui &a = vt::currentAcquisition();
         EXPECT_EQ(a.noiseThreshold, c.threshold) << model->name;
         EXPECT_EQ(a.plate.normalise, c.normalises) << model->name;
+
+        // Images of two modules side by side.
+        const int32_t wide =
+            insertRow(vt::kKindStatic, 1, 2 * size, c.type, images(1, 2 * size), 0);
+        ASSERT_EQ(VTLoadData(wide, nullptr), c.endToEnd ? 1 : -4) << model->name;
+        if (c.endToEnd) {
+            EXPECT_EQ(a.plate.columns, 2 * model->columns) << model->name;
+            EXPECT_EQ(a.plate.rows, model->rows) << model->name;
+        }
     }
 
     // A type number outside the table is refused.

@@ -35,13 +35,6 @@ void quitHostWhenRunning()
                                   Qt::QueuedConnection);
 }
 
-// Threshold key of the configured plate; Filter for a name outside the model table.
-NoiseThresholdKey thresholdKeyForName(const QString &name)
-{
-    const PlateModel *model = plateModelForName(name);
-    return model ? model->thresholdKey : NoiseThresholdKey::Filter;
-}
-
 } // namespace
 
 QDate parseConfigDate(const QString &text, const QDate &fallback)
