@@ -1,7 +1,7 @@
 #include "CabDialog.h"
 
 #include "MessageBoxes.h"
-#include "Schema.h"
+#include "SqlWrites.h"
 #include "TF_Data.h"
 
 #include <QFile>

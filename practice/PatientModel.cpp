@@ -2,7 +2,7 @@
 
 #include "MessageBoxes.h"
 #include "PatientRules.h"
-#include "Schema.h"
+#include "SqlDialect.h"
 #include "TF_Data.h"
 
 #include <QCoreApplication>
@@ -115,7 +115,7 @@ PatientModel::PostResult PatientModel::post(int row, const QDate &today)
     if (!submitted || !db.commit()) {
         const QSqlError err = lastError();
         db.rollback();
-        if (dialect::isUniqueViolation(err)) {
+        if (vt::storage::SqlDialect::of(db).isUniqueViolation(err)) {
             result.status = PostStatus::Duplicate;
             result.message = QCoreApplication::translate(
                 "Patient",

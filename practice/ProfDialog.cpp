@@ -3,7 +3,7 @@
 #include "ChangeRefDialog.h"
 #include "Dialogs.h"
 #include "MessageBoxes.h"
-#include "Schema.h"
+#include "SqlWrites.h"
 #include "TF_Data.h"
 
 #include <QSqlError>

@@ -5,7 +5,7 @@
 #include "MessageBoxes.h"
 #include "PatientModel.h"
 #include "Program.h"
-#include "Schema.h"
+#include "SqlWrites.h"
 
 #include <AppFolder.h>
 
@@ -219,7 +219,7 @@ bool TF_Data::deleteMeasureRows(int measureKey, QString *error)
     if (!execBound(measure, error))
         return false;
     // The library's trial table exists once the library has created its tables.
-    if (measure.next() && dialect::tableExists(db, QStringLiteral("Posturo"))) {
+    if (measure.next() && vt::storage::tableExists(db, QStringLiteral("Posturo"))) {
         QSqlQuery trial(db);
         trial.prepare(QStringLiteral("DELETE FROM Posturo WHERE ID_Acq=:id"));
         trial.bindValue(QStringLiteral(":id"), measure.value(0).toInt());

@@ -1,7 +1,7 @@
 #include "UserAccounts.h"
 
 #include "Passwords.h"
-#include "Schema.h"
+#include "SqlWrites.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

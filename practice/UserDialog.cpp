@@ -3,7 +3,7 @@
 #include "Dialogs.h"
 #include "MessageBoxes.h"
 #include "Passwords.h"
-#include "Schema.h"
+#include "SqlWrites.h"
 #include "TF_Data.h"
 
 #include <QSqlError>

@@ -184,6 +184,14 @@ void Connection::setBusyTimeout(int ms) const
     exec(dialect().busyTimeoutStatement(ms));
 }
 
+bool tableExists(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery q(db);
+    q.prepare(SqlDialect::of(db).tableExistsQuery());
+    q.addBindValue(table);
+    return q.exec() && q.next();
+}
+
 bool Connection::tableExists(const QString &table) const
 {
     return scalar(dialect().tableExistsQuery(), {table}).has_value();

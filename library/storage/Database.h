@@ -29,6 +29,10 @@ inline constexpr int kBusyTimeoutMs = 5000;
 // Path of the database file of a data folder.
 QString databaseFile(const QString &folder);
 
+// True when table exists in the open database db (name compared without regard to case);
+// false as well when db cannot answer.
+bool tableExists(const QSqlDatabase &db, const QString &table);
+
 class Connection
 {
 public:

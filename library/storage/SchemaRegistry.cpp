@@ -45,12 +45,6 @@ void listInVersion(const Connection &c, const QString &table)
 
 void applyModule(const Connection &c, const SchemaModule &module)
 {
-    if (module.createOwnTables) {
-        QSqlDatabase db = c.db();
-        QString reason;
-        if (!module.createOwnTables(db, &reason))
-            throw StorageError((module.name + QStringLiteral(" : ") + reason).toStdString());
-    }
     const SqlDialect dialect = c.dialect();
     // Tables first (idempotent), so a module whose tables were dropped by hand gets them
     // back, then the steps that have not run yet.
@@ -67,8 +61,6 @@ void applyModule(const Connection &c, const SchemaModule &module)
     recordStep(c, module.name, step);
     for (const TableDef &t : module.tables)
         listInVersion(c, t.name);
-    for (const QString &name : module.ownTableNames)
-        listInVersion(c, name);
 }
 
 struct ExpectedColumn
@@ -111,11 +103,6 @@ std::vector<ExpectedTable> buildExpectedTables(const SchemaRegistry &registry)
                     failure = sql + QStringLiteral(" : ") + q.lastError().text();
                     break;
                 }
-            }
-            for (const SchemaModule &m : registry.modules()) {
-                QString reason;
-                if (failure.isEmpty() && m.createOwnTables && !m.createOwnTables(db, &reason))
-                    failure = m.name + QStringLiteral(" : ") + reason;
             }
             QSqlQuery names(db);
             if (failure.isEmpty()
@@ -199,6 +186,11 @@ const ColumnDef *TableDef::column(const QString &columnName) const
     return nullptr;
 }
 
+QString indexSqlName(const TableDef &table, const IndexDef &index)
+{
+    return index.tablePrefix ? table.name + QLatin1Char('_') + index.name : index.name;
+}
+
 QStringList createStatements(const TableDef &table, const SqlDialect &dialect)
 {
     QStringList parts;
@@ -219,7 +211,7 @@ QStringList createStatements(const TableDef &table, const SqlDialect &dialect)
             cols << dialect.quote(k);
         out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
                    .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(),
-                        dialect.quote(table.name + QLatin1Char('_') + i.name),
+                        dialect.quote(indexSqlName(table, i)),
                         dialect.quote(table.name), cols.join(QStringLiteral(", ")));
     }
     return out;

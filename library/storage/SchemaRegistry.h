@@ -48,6 +48,9 @@ struct IndexDef
     QString name; // name as the module documents it (may hold spaces)
     QStringList columns;
     bool unique = false;
+    // The SQL name is "<table>_<name>"; false: it is `name` as it stands (indexes that
+    // stored databases already hold under a name of their own).
+    bool tablePrefix = true;
 };
 
 struct TableDef
@@ -64,9 +67,11 @@ struct TableDef
     const ColumnDef *column(const QString &columnName) const;
 };
 
-// CREATE TABLE IF NOT EXISTS plus one CREATE INDEX IF NOT EXISTS per index. The SQL name
-// of an index is "<table>_<name>", since index names are per database in SQL but per
-// table in the documentation.
+// The SQL name of an index of table: "<table>_<name>", since index names are per database
+// in SQL but per table in the documentation, unless the index keeps its own name.
+QString indexSqlName(const TableDef &table, const IndexDef &index);
+
+// CREATE TABLE IF NOT EXISTS plus one CREATE INDEX IF NOT EXISTS per index.
 QStringList createStatements(const TableDef &table, const SqlDialect &dialect);
 
 // One step of a module's schema. run gets the open connection inside the step's
@@ -84,18 +89,9 @@ struct SchemaModule
     std::vector<TableDef> tables; // created by the module's first step
     std::vector<Migration> migrations; // later steps (step 2 onwards)
 
-    // For a module that creates its tables with its own code (instead of, or besides,
-    // `tables`): run inside applySchema's transaction, before the module's steps, so it
-    // must not open a transaction of its own; false with a reason stops applySchema.
-    // ownTableNames are listed in "Version" with `tables`.
-    std::function<bool(QSqlDatabase &, QString *)> createOwnTables;
-    QStringList ownTableNames;
-
-    // Initial rows (loaded by the database tool into tables that are still empty): either
-    // "<Table>.csv" files of `tables` in initialRowsFolder, or the module's own loader,
-    // which returns the rows added or -1 with a reason.
+    // Folder of the module's initial rows, "<Table>.csv" files of `tables` (InitialRows.h);
+    // empty: the module ships none.
     QString initialRowsFolder;
-    std::function<int(QSqlDatabase &, QString *)> loadOwnInitialRows;
 };
 
 class SchemaRegistry

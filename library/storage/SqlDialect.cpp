@@ -27,12 +27,22 @@ QString SqlDialect::columnType(ColumnType type, int size) const
         return QStringLiteral("INTEGER");
     case ColumnType::Real:
         return pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
+    case ColumnType::Double:
+        return QStringLiteral("DOUBLE PRECISION");
+    case ColumnType::Boolean:
+        return QStringLiteral("BOOLEAN");
     case ColumnType::Text:
         return QStringLiteral("VARCHAR(%1)").arg(size > 0 ? size : 255);
+    case ColumnType::Memo:
+        return QStringLiteral("TEXT");
     case ColumnType::Blob:
         return pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
     case ColumnType::DateTime:
         return QStringLiteral("TIMESTAMP");
+    case ColumnType::Date:
+        return QStringLiteral("DATE");
+    case ColumnType::Time:
+        return QStringLiteral("TIME");
     }
     return QString();
 }
@@ -115,6 +125,18 @@ bool SqlDialect::isBusy(const QSqlError &error) const
     bool ok = false;
     const int primary = code.toInt(&ok) & kPrimaryCodeMask;
     return ok && (primary == kSqliteBusy || primary == kSqliteLocked);
+}
+
+bool SqlDialect::isUniqueViolation(const QSqlError &error) const
+{
+    const QString code = error.nativeErrorCode();
+    if (m_engine == Engine::Postgres)
+        return code == QLatin1String("23505"); // unique_violation
+    // SQLITE_CONSTRAINT_UNIQUE (2067) or SQLITE_CONSTRAINT_PRIMARYKEY (1555) when the
+    // driver reports extended codes; else the plain SQLITE_CONSTRAINT (19), whose text
+    // names the kind of constraint.
+    return code == QLatin1String("2067") || code == QLatin1String("1555")
+           || error.databaseText().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive);
 }
 
 QString SqlDialect::tableExistsQuery() const

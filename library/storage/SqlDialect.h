@@ -22,9 +22,14 @@ enum class ColumnType {
     Int16,
     Int32,
     Real,    // floating point, double precision
+    Double,  // the same values as Real, declared "DOUBLE PRECISION" on every engine
+    Boolean,
     Text,    // text of at most `size` characters
+    Memo,    // text of any length
     Blob,    // binary bytes
     DateTime,
+    Date,    // a calendar day
+    Time,    // a time of day
 };
 
 class SqlDialect
@@ -68,6 +73,10 @@ public:
     // or locked, PostgreSQL lock timeout, deadlock or serialisation failure): the same
     // statement may succeed later.
     bool isBusy(const QSqlError &error) const;
+
+    // True when error means that a write broke a unique index or key: the row exists
+    // already.
+    bool isUniqueViolation(const QSqlError &error) const;
 
     // Query with one bound value (the table name) giving one row when the table exists.
     QString tableExistsQuery() const;

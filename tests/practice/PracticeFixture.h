@@ -1,4 +1,5 @@
-// A temporary application folder with an opened practice database.
+// A temporary application folder with an opened practice database, made as
+// `equorix-db init` makes it.
 #pragma once
 
 #include "MessageBoxes.h"
@@ -6,6 +7,10 @@
 #include "Schema.h"
 #include "TF_Data.h"
 
+#include "Database.h"
+#include "InitialRows.h"
+#include "LibrarySchema.h"
+#include "SchemaRegistry.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -25,13 +30,43 @@ protected:
         setProgram(Program::Equora);
         messages::reset();
         QDir(m_app.path()).mkpath(QStringLiteral("DATA"));
+        ASSERT_NO_FATAL_FAILURE(initDataFolder());
+        // The tests fill the reference lists they need themselves.
+        vt::storage::Connection c = connect();
+        c.exec(QStringLiteral("DELETE FROM Prof"));
+        c.exec(QStringLiteral("DELETE FROM Ville"));
         m_data = openData(QStringLiteral("practice-test"));
-        QSqlDatabase db = m_data->database();
+    }
+
+    // The modules the database tool applies: the library's tables and the practice
+    // module's.
+    static vt::storage::SchemaRegistry modules()
+    {
+        vt::storage::SchemaRegistry registry;
+        registry.add(vt::storage::librarySchema());
+        registry.add(practiceSchema());
+        return registry;
+    }
+
+    // A second connection to the data folder's database.
+    vt::storage::Connection connect()
+    {
+        vt::storage::Connection c;
         QString error;
-        ASSERT_TRUE(createSchema(db, &error)) << error.toStdString();
-        // The library's trial and norm tables, reduced to what the practice rows touch.
-        exec("CREATE TABLE IF NOT EXISTS Posturo (ID_Acq INTEGER PRIMARY KEY, FK_NORM INTEGER)");
-        exec("CREATE TABLE IF NOT EXISTS Norme (PK_NORME INTEGER PRIMARY KEY, NOM VARCHAR(30))");
+        EXPECT_TRUE(
+            c.open(vt::storage::databaseFile(m_app.file(QStringLiteral("DATA"))), true, &error))
+            << error.toStdString();
+        return c;
+    }
+
+    // What `equorix-db init` does: every table of the registry, then the initial rows.
+    void initDataFolder()
+    {
+        const vt::storage::Connection c = connect();
+        const vt::storage::SchemaRegistry registry = modules();
+        QString error;
+        ASSERT_TRUE(vt::storage::applySchema(c, registry, &error)) << error.toStdString();
+        ASSERT_GE(vt::storage::loadInitialRows(c, registry, &error), 0) << error.toStdString();
     }
 
     void TearDown() override

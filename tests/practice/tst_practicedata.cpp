@@ -66,8 +66,10 @@ protected:
 TEST_F(PracticeData, SchemaIsIdempotentWithNamedIndexesAndOneIdentityRow)
 {
     QSqlDatabase db = m_data->database();
-    ASSERT_TRUE(createSchema(db));
+    ASSERT_NO_FATAL_FAILURE(initDataFolder());
+    // One identity row, with empty texts (never NULL) for the name and the logo.
     EXPECT_EQ(count("SELECT COUNT(*) FROM Clefs"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Clefs WHERE Nom = '' AND Logo = ''"), 1);
     for (const char *index :
          {"Patient_Existant", "Utilisateur existant", "Profession existante",
           "Prescripteur existant", "Pathologie existante", "IDDate", "FK_EXA", "Niveau_Existant"}) {
@@ -82,22 +84,24 @@ TEST_F(PracticeData, SchemaIsIdempotentWithNamedIndexesAndOneIdentityRow)
     QSqlQuery dup(db);
     EXPECT_FALSE(
         dup.exec(QStringLiteral("INSERT INTO ParamJeu (TYPE, NIVEAU) VALUES (1, 'Facile')")));
-    EXPECT_TRUE(dialect::isUniqueViolation(dup.lastError()));
+    EXPECT_TRUE(vt::storage::SqlDialect::of(db).isUniqueViolation(dup.lastError()));
 }
 
 TEST_F(PracticeData, InitialRowsLoadOnceIntoEmptyTablesAndRefuseUnknownColumns)
 {
-    QSqlDatabase db = m_data->database();
+    const vt::storage::Connection c = connect();
+    const vt::storage::SchemaModule module = practiceSchema();
     QString error;
-    const int added = loadInitialRows(db, defaultInitialRowsFolder(), &error);
+    const int added = vt::storage::loadInitialRows(c, module, module.initialRowsFolder, &error);
     ASSERT_GT(added, 0) << error.toStdString();
     EXPECT_GT(count("SELECT COUNT(*) FROM Prof"), 0);
     EXPECT_GT(count("SELECT COUNT(*) FROM Ville"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Users"), 0); // no user is shipped
-    EXPECT_EQ(loadInitialRows(db, defaultInitialRowsFolder()), 0);
+    EXPECT_EQ(vt::storage::loadInitialRows(c, module, module.initialRowsFolder, nullptr), 0);
 
     m_app.write(QStringLiteral("rows/Path.csv"), "NOM;PK_PTH) VALUES (1);--\nLombalgie;1\n");
-    EXPECT_EQ(loadInitialRows(db, m_app.file(QStringLiteral("rows")), &error), -1);
+    EXPECT_EQ(vt::storage::loadInitialRows(c, module, m_app.file(QStringLiteral("rows")), &error),
+              -1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Path"), 0);
 }
 

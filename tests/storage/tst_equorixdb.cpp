@@ -255,6 +255,47 @@ TEST(EquorixDb, NewerDatabaseIsRefused)
     EXPECT_EQ(vt::test::readFile(path), before);
 }
 
+// The tables, columns and named indexes that init creates are those that stored databases
+// hold: a change to a module's table definitions shows here before it reaches a clinic.
+TEST(EquorixDb, InitCreatesTheStoredSchema)
+{
+    vt::test::TempAppFolder app;
+    const QString folder = initialised(app);
+    vt::storage::Connection c;
+    ASSERT_TRUE(c.openReadOnly(vt::storage::databaseFile(folder), nullptr));
+    // One line per column ("<table> column <name> <declared type>[ key]") and per named
+    // index ("<table> index "<name>"[ unique] (<columns>)").
+    QSqlQuery q = c.query(
+        "SELECT line FROM ("
+        " SELECT m.name AS t, 0 AS kind, c.cid AS pos, m.name || ' column ' || c.name || ' '"
+        "  || c.type || CASE WHEN c.pk > 0 THEN ' key' ELSE '' END AS line"
+        " FROM sqlite_master m, pragma_table_info(m.name) c"
+        " WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%'"
+        " UNION ALL"
+        " SELECT m.name, 1, 0, m.name || ' index \"' || i.name || '\"'"
+        "  || CASE WHEN i.\"unique\" THEN ' unique' ELSE '' END || ' ('"
+        "  || (SELECT group_concat(name, ', ') FROM"
+        "      (SELECT name FROM pragma_index_info(i.name) ORDER BY seqno)) || ')'"
+        " FROM sqlite_master m, pragma_index_list(m.name) i"
+        " WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%' AND i.origin = 'c')"
+        " ORDER BY t, kind, pos, line");
+    QStringList actual;
+    while (q.next())
+        actual << q.value(0).toString();
+    QStringList expected;
+    const QString golden = QString::fromUtf8(
+        vt::test::readFile(vt::test::testData("schema/equorix-db-init.txt")));
+    for (const QString &line : golden.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.startsWith(QLatin1Char('#')))
+            expected << line;
+    ASSERT_FALSE(expected.isEmpty());
+    for (const QString &line : expected)
+        EXPECT_TRUE(actual.contains(line)) << "missing: " << line.toStdString();
+    for (const QString &line : actual)
+        EXPECT_TRUE(expected.contains(line)) << "not expected: " << line.toStdString();
+    EXPECT_EQ(actual, expected); // the same columns in the same order
+}
+
 // The initial plate rows describe the models the library knows, with their image sizes.
 TEST(EquorixDb, InitialPlateRowsAgreeWithTheModelTable)
 {

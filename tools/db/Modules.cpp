@@ -17,17 +17,8 @@ vt::storage::SchemaRegistry allModules()
     registry.add(std::move(library));
 
 #ifdef EQUORIX_DB_WITH_PRACTICE
-    // Practice, examination and game tables, created and filled by the practice module.
-    vt::storage::SchemaModule practiceModule;
-    practiceModule.name = QStringLiteral("practice");
-    practiceModule.createOwnTables = [](QSqlDatabase &db, QString *error) {
-        return practice::createTables(db, error);
-    };
-    practiceModule.ownTableNames = practice::schemaTables();
-    practiceModule.loadOwnInitialRows = [](QSqlDatabase &db, QString *error) {
-        return practice::loadInitialRows(db, practice::defaultInitialRowsFolder(), error);
-    };
-    registry.add(std::move(practiceModule));
+    // Practice, examination and game tables, with their initial rows beside the module.
+    registry.add(practice::practiceSchema());
 #endif
 
     return registry;

@@ -110,19 +110,9 @@ int init(const QString &folder, const QString &alias)
                 .arg(QDir(folder).absolutePath())
                 .arg(*before)
                 .arg(vt::storage::kSchemaVersion));
-    int added = 0;
-    for (const auto &module : registry.modules()) {
-        int n = 0;
-        if (module.loadOwnInitialRows) {
-            QSqlDatabase db = c.db();
-            n = module.loadOwnInitialRows(db, &error);
-        } else if (!module.initialRowsFolder.isEmpty()) {
-            n = equorixdb::loadInitialRows(c, module, module.initialRowsFolder, &error);
-        }
-        if (n < 0)
-            return failure(module.name + QStringLiteral(" : ") + error);
-        added += n;
-    }
+    const int added = vt::storage::loadInitialRows(c, registry, &error);
+    if (added < 0)
+        return failure(error);
     out(QStringLiteral("%1 : schema %2, %3 initial rows added")
             .arg(QDir(folder).absolutePath())
             .arg(vt::storage::kSchemaVersion)
