@@ -24,36 +24,48 @@ struct Region
     double halfV;
 };
 
-enum RegionIndex { Heel, Midfoot, Mth1, Mth23, Mth45, Hallux, Toe2, Toe3, Toe4, Toe5, kRegionCount };
+enum RegionIndex {
+    Heel,
+    Midfoot,
+    Mth1,
+    Mth23,
+    Mth45,
+    Hallux,
+    Toe2,
+    Toe3,
+    Toe4,
+    Toe5,
+    kRegionCount
+};
 
 constexpr std::array<Region, kRegionCount> kRegions{{
-    {0.130, 0.000, 0.110, 0.100}, // heel pad
-    {0.420, 0.085, 0.140, 0.050}, // lateral midfoot band (the medial arch stays off)
+    {0.130, 0.000, 0.110, 0.100},  // heel pad
+    {0.420, 0.085, 0.140, 0.050},  // lateral midfoot band (the medial arch stays off)
     {0.720, -0.100, 0.055, 0.055}, // first metatarsal head
     {0.740, -0.010, 0.060, 0.070}, // second and third metatarsal heads
-    {0.690, 0.100, 0.055, 0.060}, // fourth and fifth metatarsal heads
+    {0.690, 0.100, 0.055, 0.060},  // fourth and fifth metatarsal heads
     {0.910, -0.100, 0.045, 0.040}, // hallux
     {0.890, -0.010, 0.025, 0.022}, // second toe
-    {0.865, 0.050, 0.025, 0.022}, // third toe
-    {0.835, 0.100, 0.025, 0.022}, // fourth toe
-    {0.800, 0.145, 0.025, 0.022}, // fifth toe
+    {0.865, 0.050, 0.025, 0.022},  // third toe
+    {0.835, 0.100, 0.025, 0.022},  // fourth toe
+    {0.800, 0.145, 0.025, 0.022},  // fifth toe
 }};
 
 // How a standing foot shares the load of its forefoot (metatarsal heads and toes).
-constexpr std::array<double, kRegionCount> kForefootShare{
-    0.0, 0.0, 0.25, 0.30, 0.20, 0.14, 0.04, 0.03, 0.02, 0.02};
+constexpr std::array<double, kRegionCount> kForefootShare{0.0,  0.0,  0.25, 0.30, 0.20,
+                                                          0.14, 0.04, 0.03, 0.02, 0.02};
 constexpr double kStandingMidfootShare = 0.08;
 
 using Shares = std::array<double, kRegionCount>;
 
 struct Foot
 {
-    double xMm;     // middle of the foot's length on the plate, from the plate's centre
-    double yMm;     // positive towards the back edge
+    double xMm;      // middle of the foot's length on the plate, from the plate's centre
+    double yMm;      // positive towards the back edge
     double angleRad; // toe-out
     bool left;
     double loadN;
-    Shares shares;  // fraction of loadN on each region
+    Shares shares; // fraction of loadN on each region
 };
 
 uint64_t splitMix(uint64_t &state)
@@ -78,8 +90,8 @@ double sway(uint32_t seed, uint64_t salt, double slowAmp, double fastAmp, double
     const double fastHz = 0.35 + 0.30 * unit(state);
     const double slowPhase = 2 * std::numbers::pi * unit(state);
     const double fastPhase = 2 * std::numbers::pi * unit(state);
-    return slowAmp * std::sin(2 * std::numbers::pi * slowHz * tS + slowPhase)
-           + fastAmp * std::sin(2 * std::numbers::pi * fastHz * tS + fastPhase);
+    return slowAmp * std::sin(2 * std::numbers::pi * slowHz * tS + slowPhase) +
+           fastAmp * std::sin(2 * std::numbers::pi * fastHz * tS + fastPhase);
 }
 
 Shares standingShares(double heelShare)
@@ -102,8 +114,8 @@ Shares stepShares(double phase)
     const double toes = 0.5 * std::clamp((phase - 0.55) / 0.45, 0.0, 1.0);
     s[Midfoot] = kStandingMidfootShare * (1.0 - std::abs(2.0 * phase - 1.0));
     const double metatarsals = std::max(0.0, 1.0 - s[Heel] - toes - s[Midfoot]);
-    const double metatarsalSum = kForefootShare[Mth1] + kForefootShare[Mth23]
-                                 + kForefootShare[Mth45];
+    const double metatarsalSum =
+        kForefootShare[Mth1] + kForefootShare[Mth23] + kForefootShare[Mth45];
     const double toeSum = 1.0 - metatarsalSum;
     for (int r = Mth1; r <= Mth45; ++r)
         s[r] = metatarsals * kForefootShare[r] / metatarsalSum;
@@ -191,7 +203,8 @@ void addFoot(const ModelOptions &o, const Foot &foot, std::vector<double> &kPa)
 
 } // namespace
 
-PressureModel::PressureModel(ModelOptions options) : m_options(std::move(options))
+PressureModel::PressureModel(ModelOptions options)
+    : m_options(std::move(options))
 {
     m_options.size = std::max(1, m_options.size);
 }

@@ -29,8 +29,8 @@ enum class Scene {
 
 struct ModelOptions
 {
-    int size = 48;               // cells per row and per column
-    double plateSideMm = 384.0;  // side of the sensing area; cell pitch = side / size
+    int size = 48;              // cells per row and per column
+    double plateSideMm = 384.0; // side of the sensing area; cell pitch = side / size
     Scene scene = Scene::TwoFeet;
     uint32_t seed = 1;
     bool noise = true;           // sparse small readings on empty cells, ±1 on loaded ones

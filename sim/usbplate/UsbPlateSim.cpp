@@ -105,9 +105,8 @@ struct UsbPlateSim::Connection
 bool parseFault(const std::string &name, Fault *fault)
 {
     static const std::pair<const char *, Fault> kNames[] = {
-        {"none", Fault::None},           {"silent", Fault::Silent},
-        {"short", Fault::ShortImage},    {"garbage", Fault::Garbage},
-        {"no-version", Fault::NoVersion}, {"vanish", Fault::Vanish},
+        {"none", Fault::None},       {"silent", Fault::Silent},        {"short", Fault::ShortImage},
+        {"garbage", Fault::Garbage}, {"no-version", Fault::NoVersion}, {"vanish", Fault::Vanish},
         {"long", Fault::LongImage},
     };
     for (const auto &[text, value] : kNames) {
@@ -195,10 +194,9 @@ bool UsbPlateSim::start(std::string *error)
     // a device still plugged in at this index.
     for (int k = 0; k < 3; ++k) {
         const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const bool live = probe >= 0
-                          && ::connect(probe, reinterpret_cast<const sockaddr *>(&addresses[k]),
-                                       sizeof addresses[k])
-                                 == 0;
+        const bool live =
+            probe >= 0 && ::connect(probe, reinterpret_cast<const sockaddr *>(&addresses[k]),
+                                    sizeof addresses[k]) == 0;
         if (probe >= 0)
             ::close(probe);
         if (live) {
@@ -217,8 +215,7 @@ bool UsbPlateSim::start(std::string *error)
         if (fd < 0)
             return fail(errnoText("socket"));
         m_listeners[k] = fd;
-        if (::bind(fd, reinterpret_cast<const sockaddr *>(&addresses[k]), sizeof addresses[k])
-            != 0)
+        if (::bind(fd, reinterpret_cast<const sockaddr *>(&addresses[k]), sizeof addresses[k]) != 0)
             return fail(errnoText(std::string("cannot bind ") + addresses[k].sun_path));
         if (::listen(fd, 16) != 0)
             return fail(errnoText(std::string("cannot listen on ") + addresses[k].sun_path));

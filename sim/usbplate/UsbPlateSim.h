@@ -59,22 +59,25 @@ bool parseScene(const std::string &name, Scene *scene);
 
 struct PlateOptions
 {
-    std::string deviceRoot;   // the device root folder; the device lives in <root>/<index>/
+    // The device root folder; the device lives in <root>/<index>/.
+    std::string deviceRoot;
     int index = 0;
-    int size = 48;            // 40, 48 or 64: configuration byte 0 (any other value reads as
-                              // 48 for the host)
+    // 40, 48 or 64: configuration byte 0 (any other value reads as 48 for the host).
+    int size = 48;
     Scene scene = Scene::TwoFeet;
     unsigned seed = 1;
     bool noise = true;
     std::vector<int> ghostCells; // cell indices row * size + column
     int deadColumn = -1;
-    uint8_t threshold = 2;    // configuration byte 3
-    std::array<uint8_t, 5> corrections{255, 255, 255, 255, 255}; // memory 16..20
-    std::array<uint8_t, 8> version{2, 0, 1, 3, 5, 1, 0, 0}; // the version block (USB 2.0,
-                                                             // FPGA 3.1, firmware 1.5)
-    uint8_t electrode = 128;  // configuration byte 1
-    uint8_t offset = 64;      // configuration byte 2
-    uint32_t status = 0;      // the answer of the status request
+    uint8_t threshold = 2; // configuration byte 3
+
+    // The correction bytes of memory 16..20 (255: not set).
+    std::array<uint8_t, 5> corrections{255, 255, 255, 255, 255};
+    // The version block: USB 2.0, FPGA 3.1, firmware 1.5.
+    std::array<uint8_t, 8> version{2, 0, 1, 3, 5, 1, 0, 0};
+    uint8_t electrode = 128; // configuration byte 1
+    uint8_t offset = 64;     // configuration byte 2
+    uint32_t status = 0;     // the answer of the status request
     Fault fault = Fault::None;
 };
 
@@ -137,7 +140,7 @@ private:
     std::atomic<bool> m_running{false};
     bool m_folderOwned = false; // the folder is ours to remove
     std::thread m_thread;
-    int m_wake[2] = {-1, -1}; // self-pipe: stop() writes a byte to end poll()
+    int m_wake[2] = {-1, -1};          // self-pipe: stop() writes a byte to end poll()
     int m_listeners[3] = {-1, -1, -1}; // ioctl, PIPE0, PIPE1
     std::vector<std::unique_ptr<Connection>> m_connections;
 

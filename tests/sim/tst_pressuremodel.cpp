@@ -112,8 +112,7 @@ TEST(PressureModel, TwoFeetStandAsTwoFootprintsCarryingTheBodyWeight)
                 ASSERT_LT(lengthMm, 300.0);
                 const int third = (bottom - top + 1) / 3;
                 const int front = sumOf(image, size, top, top + third - 1, first, last);
-                const int middle =
-                    sumOf(image, size, top + third, bottom - third, first, last);
+                const int middle = sumOf(image, size, top + third, bottom - third, first, last);
                 const int back = sumOf(image, size, bottom - third + 1, bottom, first, last);
                 ASSERT_GT(back, 2 * middle) << "image " << i;
                 ASSERT_GT(front, middle) << "image " << i;
@@ -204,8 +203,7 @@ TEST(PressureModel, NoiseGhostsAndDeadColumn)
             for (int k = 0; k < 48 * 48; ++k) {
                 const int expected = reference[static_cast<size_t>(k)];
                 const int value = image[static_cast<size_t>(k)];
-                const bool ghost =
-                    std::find(c.ghosts.begin(), c.ghosts.end(), k) != c.ghosts.end();
+                const bool ghost = std::find(c.ghosts.begin(), c.ghosts.end(), k) != c.ghosts.end();
                 if (k % 48 == c.deadColumn)
                     ASSERT_EQ(value, 0) << "cell " << k;
                 else if (ghost)

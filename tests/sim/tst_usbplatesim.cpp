@@ -35,14 +35,14 @@ constexpr auto kDeadline = std::chrono::seconds(30);
 
 int msLeft(Clock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return static_cast<int>(std::max<int64_t>(0, left.count()));
 }
 
 bool exists(const std::string &path)
 {
-    struct stat st{};
+    struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
 }
 
@@ -74,8 +74,8 @@ public:
     }
     bool send(const Bytes &bytes)
     {
-        return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL)
-               == static_cast<ssize_t>(bytes.size());
+        return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(bytes.size());
     }
     // Exactly n bytes; nothing when the connection closes first (or the deadline passes).
     std::optional<Bytes> read(size_t n)
@@ -110,8 +110,8 @@ private:
 
 uint32_t u32(const Bytes &b, size_t at = 0)
 {
-    return uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16
-           | uint32_t{b[at + 3]} << 24;
+    return uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 |
+           uint32_t{b[at + 3]} << 24;
 }
 
 void put(Bytes &out, uint32_t v)
@@ -182,8 +182,7 @@ std::optional<Transfer> readTransfer(Socket &s)
 
 const Bytes kScan = request(kWrite, 0, 132);
 
-template <typename Condition>
-bool waitFor(Condition condition)
+template <typename Condition> bool waitFor(Condition condition)
 {
     const auto deadline = Clock::now() + kDeadline;
     while (!condition()) {
@@ -317,8 +316,8 @@ TEST_F(UsbPlateSimTest, EachScanSendsOneImageOfTheConfiguredSize)
         int configSize; // written to memory byte 0 before the scan
         uint32_t expectedBytes;
     };
-    for (const Step step : {Step{64, 64 * 64}, Step{32, 32 * 32}, Step{50, 48 * 48},
-                            Step{40, 40 * 40}}) {
+    for (const Step step :
+         {Step{64, 64 * 64}, Step{32, 32 * 32}, Step{50, 48 * 48}, Step{40, 40 * 40}}) {
         ASSERT_EQ(ask(ioctl, request(kWrite, 0, 130, 0, step.configSize))->status, 1);
         ASSERT_EQ(ask(ioctl, kScan)->status, 1);
         EXPECT_EQ(readTransfer(pipe)->length, step.expectedBytes) << step.configSize;
@@ -526,8 +525,7 @@ TEST_F(UsbPlateSimTest, ProgramServesUntilTerminated)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ),
-                  0);
+        EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         *outFd = fds[0];
@@ -556,9 +554,9 @@ TEST_F(UsbPlateSimTest, ProgramServesUntilTerminated)
     };
 
     int out = -1;
-    const pid_t pid = spawn({"--root", m_root, "--index", "3", "--size", "64", "--scene",
-                             "nobody", "--no-noise"},
-                            &out);
+    const pid_t pid =
+        spawn({"--root", m_root, "--index", "3", "--size", "64", "--scene", "nobody", "--no-noise"},
+              &out);
     EXPECT_EQ(readAll(out), "device 3 at " + m_root + "/3\n");
     {
         Socket pipe(m_root + "/3/PIPE0");
