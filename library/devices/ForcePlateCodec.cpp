@@ -136,28 +136,28 @@ int32_t parseStatusReply(const uint8_t *reply, size_t size, StatusInfo &info)
 {
     constexpr size_t kStatusBytes = 35;
     if (size < kStatusBytes)
-        return kNoReply;
+        return VT_ERR_NO_REPLY;
     const char *text = reinterpret_cast<const char *>(reply);
     uint32_t value = 0;
     if (!parseHex(text + 28, 3, value))
-        return kBadReply;
+        return VT_ERR_BAD_REPLY;
     info.firmware = std::string_view(text, 4);
     info.identification = std::string_view(text + 13, 11);
     info.statusValue = static_cast<double>(value) * 20.0 / 4095.0;
-    return kReplyOk;
+    return VT_OK;
 }
 
 int32_t parseMemoryByteReply(const uint8_t *reply, size_t size, char digits[2])
 {
     if (!startsWithOk(reply, size) || size < 15)
-        return kBadReply;
+        return VT_ERR_BAD_REPLY;
     uint32_t value = 0;
     const char *text = reinterpret_cast<const char *>(reply);
     if (!parseHex(text + 13, 2, value))
-        return kBadReply;
+        return VT_ERR_BAD_REPLY;
     digits[0] = text[13];
     digits[1] = text[14];
-    return kReplyOk;
+    return VT_OK;
 }
 
 int32_t parseCalibrationMemory(const uint8_t *digits, size_t size, CalibrationMemory &memory)
@@ -165,27 +165,27 @@ int32_t parseCalibrationMemory(const uint8_t *digits, size_t size, CalibrationMe
     constexpr size_t kDigits = 24;
     constexpr float kUnitsPerDigitValue = 0.002f;
     if (size < kDigits)
-        return kBadReply;
+        return VT_ERR_BAD_REPLY;
     const char *text = reinterpret_cast<const char *>(digits);
     for (int k = 0; k < 3; ++k) {
         uint32_t v = 0;
         if (!parseHex(text + 6 * k, 6, v))
-            return kBadReply;
+            return VT_ERR_BAD_REPLY;
         memory.coefficients[static_cast<size_t>(k)] =
             static_cast<float>(static_cast<double>(v) * kUnitsPerDigitValue);
     }
     const char date[8] = {text[18], text[19], '/', text[20], text[21], '/', text[22], text[23]};
     std::copy(std::begin(date), std::end(date), memory.date.begin());
-    return kReplyOk;
+    return VT_OK;
 }
 
 int32_t parseZeroLoadReply(const uint8_t *reply, size_t size, SensorValues &offsets)
 {
     RawFrame raw{};
     if (!parseSensorGroups(reply, size, raw))
-        return kBadReply;
+        return VT_ERR_BAD_REPLY;
     offsets = {raw[0], raw[1], raw[2]};
-    return kReplyOk;
+    return VT_OK;
 }
 
 } // namespace vt::devices

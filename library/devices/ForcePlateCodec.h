@@ -8,6 +8,8 @@
 // right, Y to the front: G at (-200, -115.47), D at (200, -115.47), C at (0, 230.94) mm.
 #pragma once
 
+#include "veltra_results.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -95,10 +97,8 @@ private:
     size_t m_size = 0;
 };
 
-// Result codes shared by the reply checks.
-inline constexpr int32_t kReplyOk = 1;
-inline constexpr int32_t kNoReply = -5;
-inline constexpr int32_t kBadReply = -6;
+// The reply checks answer VT_OK, VT_ERR_NO_REPLY or VT_ERR_BAD_REPLY (veltra_results.h):
+// the force plate exports pass them on as they are.
 
 // Reply to "ST" (35 bytes): firmware version (characters 1-4), identification text
 // (14-24), status value (hexadecimal 29-31, scaled by 20 / 4095).
@@ -108,12 +108,12 @@ struct StatusInfo
     std::string_view identification;
     double statusValue = 0.0;
 };
-// kReplyOk, kNoReply when fewer than 35 bytes, kBadReply when 29-31 are not hexadecimal.
-// The views point into reply.
+// VT_OK, VT_ERR_NO_REPLY when fewer than 35 bytes, VT_ERR_BAD_REPLY when 29-31 are not
+// hexadecimal. The views point into reply.
 int32_t parseStatusReply(const uint8_t *reply, size_t size, StatusInfo &info);
 
 // Reply to a one-byte memory read of a serial plate: must start with "OK" and carry the
-// byte as two hexadecimal digits at characters 14-15. kReplyOk or kBadReply.
+// byte as two hexadecimal digits at characters 14-15. VT_OK or VT_ERR_BAD_REPLY.
 int32_t parseMemoryByteReply(const uint8_t *reply, size_t size, char digits[2]);
 
 // The 24 digits of the calibration memory: three 6-digit coefficients (x 0.002) for
@@ -123,10 +123,10 @@ struct CalibrationMemory
     SensorCalibration coefficients{};
     std::array<char, 8> date{}; // "dd/mm/yy"
 };
-// kReplyOk, or kBadReply when size < 24 or a coefficient digit is not hexadecimal.
+// VT_OK, or VT_ERR_BAD_REPLY when size < 24 or a coefficient digit is not hexadecimal.
 int32_t parseCalibrationMemory(const uint8_t *digits, size_t size, CalibrationMemory &memory);
 
-// Reply to "AU": three 4-digit groups G, D, C. kReplyOk or kBadReply.
+// Reply to "AU": three 4-digit groups G, D, C. VT_OK or VT_ERR_BAD_REPLY.
 int32_t parseZeroLoadReply(const uint8_t *reply, size_t size, SensorValues &offsets);
 
 } // namespace vt::devices

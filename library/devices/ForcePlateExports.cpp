@@ -7,23 +7,17 @@
 #include "Config.h"
 #include "veltra.h"
 
-namespace {
-
-constexpr int32_t kNoConfigFile = -8;
-
-} // namespace
-
 VT_API int32_t VTTestPFVide(void)
 {
-    return vt::guardedIdle("VTTestPFVide", int32_t{-3},
+    return vt::guardedIdle("VTTestPFVide", VT_ERR_PORT_CLOSED,
                        [] { return vt::devices::forcePlate().measureOffsets(); });
 }
 
 VT_API int32_t VTReadCoefCalibration(float *coefficients)
 {
-    return vt::guardedIdle("VTReadCoefCalibration", int32_t{-3}, [&]() -> int32_t {
+    return vt::guardedIdle("VTReadCoefCalibration", VT_ERR_PORT_CLOSED, [&]() -> int32_t {
         if (coefficients == nullptr)
-            return -1;
+            return VT_ERR_BAD_ARGUMENT;
         auto &plate = vt::devices::forcePlate();
         const bool posturography = vt::state().options.posturography;
         if (posturography)
@@ -39,11 +33,11 @@ VT_API int32_t VTReadCoefCalibration(float *coefficients)
 
 VT_API int32_t VTInitPlate(uint8_t useStoredHandle)
 {
-    return vt::guardedIdle("VTInitPlate", int32_t{-3}, [&]() -> int32_t {
+    return vt::guardedIdle("VTInitPlate", VT_ERR_PORT_CLOSED, [&]() -> int32_t {
         if (!vt::config().iniUnreadableReason().isEmpty())
-            return vt::kConfigUnreadable;
+            return VT_ERR_CONFIG_UNREADABLE;
         if (!vt::config().iniExists())
-            return kNoConfigFile;
+            return VT_ERR_NO_CONFIG_FILE;
         auto &plate = vt::devices::forcePlate();
         plate.portNumber = vt::config().forcePlateLoadSettings().portComm;
         bool storedOffsets = false;
@@ -58,10 +52,10 @@ VT_API int32_t VTInitPlate(uint8_t useStoredHandle)
         }
         plate.platePresent = true;
         const int32_t result = plate.initialisePlate(storedOffsets);
-        if (result != vt::devices::kPlateOk)
+        if (result != VT_OK)
             return result;
         plate.configurePort(true);
-        return 1;
+        return VT_OK;
     });
 }
 
@@ -73,7 +67,7 @@ VT_API void VTSetProPlate(int32_t flag)
 
 VT_API int32_t VTGetForcePlateInfo(int32_t item, char *buf, int32_t size)
 {
-    return vt::guardedIdle("VTGetForcePlateInfo", int32_t{-1}, [&]() -> int32_t {
+    return vt::guardedIdle("VTGetForcePlateInfo", VT_ERR_BAD_ARGUMENT, [&]() -> int32_t {
         const auto &plate = vt::devices::forcePlate();
         QString text;
         switch (item) {
@@ -84,7 +78,7 @@ VT_API int32_t VTGetForcePlateInfo(int32_t item, char *buf, int32_t size)
         case VT_PLATE_INFO_STATUS_VALUE: text = QString::number(plate.statusValue, 'f', 3); break;
         case VT_PLATE_INFO_PORT: text = vt::config().portDevice(plate.portNumber); break;
         case VT_PLATE_INFO_HOLDER: text = QString::number(plate.holderPid); break;
-        default: return -1;
+        default: return VT_ERR_BAD_ARGUMENT;
         }
         return vt::writeOutputText(text, buf, size);
     });

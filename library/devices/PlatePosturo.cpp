@@ -140,10 +140,10 @@ int32_t TPlatePosturo::exchange(const QByteArray &bytes, int32_t expectedBytes, 
 {
     commandBytes = bytes;
     expectedReplyBytes = expectedBytes;
-    int32_t result = kPortClosed;
+    int32_t result = VT_ERR_PORT_CLOSED;
     for (int attempt = 0; attempt < 2; ++attempt) {
         result = exchangeOnce(settleMs);
-        if (result == kPlateOk)
+        if (result == VT_OK)
             break;
     }
     status = result;
@@ -153,14 +153,14 @@ int32_t TPlatePosturo::exchange(const QByteArray &bytes, int32_t expectedBytes, 
 int32_t TPlatePosturo::exchangeOnce(int settleMs)
 {
     if (!portOpen)
-        return kPortClosed;
+        return VT_ERR_PORT_CLOSED;
     purge();
     reply.clear();
     port.write(commandBytes.constData(), static_cast<size_t>(commandBytes.size()));
     if (settleMs > 0)
         sleepMs(settleMs);
 
-    int32_t result = kPlateOk;
+    int32_t result = VT_OK;
     bool arrived = false;
     auto lastData = Clock::now();
     uint8_t chunk[kExchangeChunkBytes];
@@ -183,19 +183,19 @@ int32_t TPlatePosturo::exchangeOnce(int settleMs)
     if (reply.contains("BADCOM"))
         result = kBadCommand;
     if (!arrived)
-        result = kNoReply;
+        result = VT_ERR_NO_REPLY;
     return result;
 }
 
 int32_t TPlatePosturo::readStatus()
 {
     if (!portOpen)
-        return kPortClosed;
-    if (exchange(QByteArrayLiteral("ST\r"), kStatusReplyBytes) != kPlateOk)
-        return kNoReply;
+        return VT_ERR_PORT_CLOSED;
+    if (exchange(QByteArrayLiteral("ST\r"), kStatusReplyBytes) != VT_OK)
+        return VT_ERR_NO_REPLY;
     StatusInfo info;
     const int32_t result = parseStatusReply(reply.data(), reply.size(), info);
-    if (result == kReplyOk) {
+    if (result == VT_OK) {
         firmwareVersion = latin1(info.firmware);
         identification = latin1(info.identification);
         statusValue = info.statusValue;
@@ -206,25 +206,25 @@ int32_t TPlatePosturo::readStatus()
 int32_t TPlatePosturo::testConverter()
 {
     if (!portOpen)
-        return kPortClosed;
-    if (exchange(QByteArrayLiteral("TE\r"), 3) != kPlateOk)
-        return kNoReply;
-    return reply.contains("22") ? kPlateOk : kBadReply;
+        return VT_ERR_PORT_CLOSED;
+    if (exchange(QByteArrayLiteral("TE\r"), 3) != VT_OK)
+        return VT_ERR_NO_REPLY;
+    return reply.contains("22") ? VT_OK : VT_ERR_BAD_REPLY;
 }
 
 int32_t TPlatePosturo::reset()
 {
     if (!portOpen)
-        return kPortClosed;
-    if (exchange(QByteArrayLiteral("RE\r"), 9, kResetSettleMs) != kPlateOk)
-        return kNoReply;
-    return reply.contains("BUSY") && reply.contains("OK") ? kPlateOk : kBadReply;
+        return VT_ERR_PORT_CLOSED;
+    if (exchange(QByteArrayLiteral("RE\r"), 9, kResetSettleMs) != VT_OK)
+        return VT_ERR_NO_REPLY;
+    return reply.contains("BUSY") && reply.contains("OK") ? VT_OK : VT_ERR_BAD_REPLY;
 }
 
 int32_t TPlatePosturo::halt()
 {
     if (!portOpen)
-        return kPortClosed;
+        return VT_ERR_PORT_CLOSED;
     exchange(QByteArrayLiteral("HA\r"), kFrameReplyBytes);
     // Frames already on their way keep coming for a moment: read them away until the line
     // stays quiet for a reply timeout.
@@ -234,19 +234,19 @@ int32_t TPlatePosturo::halt()
             break;
     }
     purge();
-    return kPlateOk;
+    return VT_OK;
 }
 
 int32_t TPlatePosturo::readCalibrationFromPlate()
 {
     if (!platePresent)
-        return kPlateAbsent;
+        return VT_ERR_PLATE_ABSENT;
     if (!portOpen)
-        return kPortClosed;
+        return VT_ERR_PORT_CLOSED;
     QByteArray digits;
     if (!serial()) {
-        if (exchange(QByteArrayLiteral("LE000012\r"), kFrameReplyBytes) != kPlateOk)
-            return kNoReply;
+        if (exchange(QByteArrayLiteral("LE000012\r"), kFrameReplyBytes) != VT_OK)
+            return VT_ERR_NO_REPLY;
         digits = QByteArray(reinterpret_cast<const char *>(reply.data()),
                             static_cast<qsizetype>(std::min<size_t>(reply.size(), 24)));
     } else {
@@ -255,22 +255,22 @@ int32_t TPlatePosturo::readCalibrationFromPlate()
             command += QByteArray::number(address, 16).toUpper();
             command += '\r';
             command += '\0';
-            if (exchange(command, kFrameReplyBytes) != kPlateOk)
-                return kNoReply;
+            if (exchange(command, kFrameReplyBytes) != VT_OK)
+                return VT_ERR_NO_REPLY;
             char byteDigits[2];
-            if (parseMemoryByteReply(reply.data(), reply.size(), byteDigits) != kReplyOk)
-                return kBadReply;
+            if (parseMemoryByteReply(reply.data(), reply.size(), byteDigits) != VT_OK)
+                return VT_ERR_BAD_REPLY;
             digits.append(byteDigits, 2);
         }
     }
     CalibrationMemory memory;
     if (parseCalibrationMemory(reinterpret_cast<const uint8_t *>(digits.constData()),
-                               static_cast<size_t>(digits.size()), memory) != kReplyOk)
-        return kBadReply;
+                               static_cast<size_t>(digits.size()), memory) != VT_OK)
+        return VT_ERR_BAD_REPLY;
     calibration = memory.coefficients;
     calibrationDate = QString::fromLatin1(memory.date.data(), 8);
     saveCalibration();
-    return kPlateOk;
+    return VT_OK;
 }
 
 int32_t TPlatePosturo::readCalibrationFromFile()
@@ -280,7 +280,7 @@ int32_t TPlatePosturo::readCalibrationFromFile()
         const int stored = ini.intValue(kSection, QStringLiteral("CCalibration%1").arg(k), 1000);
         calibration[k] = static_cast<float>(stored) / 1000.0f;
     }
-    return kPlateOk;
+    return VT_OK;
 }
 
 void TPlatePosturo::saveCalibration()
@@ -291,17 +291,17 @@ void TPlatePosturo::saveCalibration()
 int32_t TPlatePosturo::measureOffsets()
 {
     if (!platePresent)
-        return kPlateAbsent;
+        return VT_ERR_PLATE_ABSENT;
     if (!portOpen)
-        return kPortClosed;
+        return VT_ERR_PORT_CLOSED;
     offsets = {0, 0, 0};
-    int32_t result = kNoReply;
-    if (exchange(QByteArrayLiteral("AU\r"), kFrameReplyBytes) == kPlateOk) {
+    int32_t result = VT_ERR_NO_REPLY;
+    if (exchange(QByteArrayLiteral("AU\r"), kFrameReplyBytes) == VT_OK) {
         result = parseZeroLoadReply(reply.data(), reply.size(), offsets);
         const int32_t limit = serial() ? kSerialLoadedOffset : kUsbLoadedOffset;
-        if (result == kReplyOk
+        if (result == VT_OK
             && (offsets[0] > limit || offsets[1] > limit || offsets[2] > limit))
-            result = kPlateLoaded;
+            result = VT_OK_PLATE_LOADED;
     }
     config().writeForcePlateOffsets(offsets);
     return result;
@@ -310,7 +310,7 @@ int32_t TPlatePosturo::measureOffsets()
 int32_t TPlatePosturo::startRecording(int32_t maxDurationMs)
 {
     if (!portOpen)
-        return kPortClosed;
+        return VT_ERR_PORT_CLOSED;
     purge();
     QByteArray command;
     switch (frequencyHz) {
@@ -400,15 +400,15 @@ int32_t TPlatePosturo::readLiveFrame(float &xMm, float &yMm, float &load)
     const int64_t n = port.read(frame, sizeof frame);
     if (n != kFrameBytes || containsText(frame, sizeof frame, "OK")
         || containsText(frame, sizeof frame, "KOF"))
-        return -1;
-    int32_t result = -1;
+        return VT_ERR_NO_FRAME;
+    int32_t result = VT_ERR_NO_FRAME;
     RawFrame raw{};
     if (parseSensorGroups(frame, sizeof frame, raw)) {
         const CopSample s = centreOfPressure(raw[0], raw[1], raw[2], offsets, calibration);
         xMm = s.xMm;
         yMm = s.yMm;
         load = s.load;
-        result = 1;
+        result = VT_OK;
     }
     port.purgeInput();
     return result;
@@ -419,20 +419,20 @@ int32_t TPlatePosturo::initialisePlate(bool useStoredOffsets)
     debugOut(QStringLiteral("Init plate posturo"));
     if (!platePresent) {
         debugOut(QStringLiteral("Port non detecte"));
-        return kPlateAbsent;
+        return VT_ERR_PLATE_ABSENT;
     }
     if (!portOpen && (!openPort() || !configurePort(false)))
-        return heldElsewhere ? kPlateInUse : kPortClosed;
+        return heldElsewhere ? VT_ERR_PLATE_IN_USE : VT_ERR_PORT_CLOSED;
     purge();
 
-    int32_t result = kPlateOk;
+    int32_t result = VT_OK;
     if (!serial()) {
         debugOut(QStringLiteral("Test Adc"));
         result = testConverter();
-        if (result != kPlateOk) {
+        if (result != VT_OK) {
             halt();
             result = testConverter();
-            if (result != kPlateOk) {
+            if (result != VT_OK) {
                 debugOut(QStringLiteral("Reset"));
                 reset();
                 return result;
@@ -445,14 +445,14 @@ int32_t TPlatePosturo::initialisePlate(bool useStoredOffsets)
         halt();
         purge();
         result = readStatus();
-        if (result != kPlateOk) {
+        if (result != VT_OK) {
             reset();
             sleepMs(kResetRetryPauseMs);
             result = readStatus();
         }
     }
     sleepMs(1);
-    if (result != kPlateOk)
+    if (result != VT_OK)
         return result;
     if (QCoreApplication::instance()
         && QThread::currentThread() == QCoreApplication::instance()->thread())
@@ -464,7 +464,7 @@ int32_t TPlatePosturo::initialisePlate(bool useStoredOffsets)
     } else {
         result = readCalibrationFromFile();
     }
-    if (result != kPlateOk)
+    if (result != VT_OK)
         return result;
 
     debugOut(QStringLiteral("Read offset values"));
@@ -472,7 +472,7 @@ int32_t TPlatePosturo::initialisePlate(bool useStoredOffsets)
         const platform::IniFile ini(config().iniPath());
         for (size_t k = 0; k < 3; ++k)
             offsets[k] = ini.intValue(kSection, QStringLiteral("Offset%1").arg(k), 0);
-        return kPlateOk;
+        return VT_OK;
     }
     return measureOffsets();
 }
@@ -525,15 +525,15 @@ int32_t forcePlateInitStep(const InitOptions &options)
     plate.baudRate = 19200;
     QThread::yieldCurrentThread();
     const int32_t result = plate.initialisePlate(false);
-    if (result == kPlateOk) {
+    if (result == VT_OK) {
         if (!options.posturography)
             return 0;
         plate.configurePort(config().values.platePosturo.visuRealTime);
-        return kPlateOk;
+        return VT_OK;
     }
-    if (result == kPlateInUse)
-        return kPlateInUse;
-    return result == kPlateLoaded ? kPlateLoaded : -6;
+    if (result == VT_ERR_PLATE_IN_USE)
+        return VT_ERR_PLATE_IN_USE;
+    return result == VT_OK_PLATE_LOADED ? VT_OK_PLATE_LOADED : VT_ERR_FORCE_PLATE_SILENT;
 }
 
 void forcePlateExitStep(const InitOptions &options)

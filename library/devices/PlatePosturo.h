@@ -22,9 +22,11 @@
 // - PlatePosturo/hComm receives the descriptor number (-1 on failure) for the settings
 //   file's sake only; VTInitPlate opens the configured port again instead of using it.
 //
-// Result codes: 1 ok, 2 the plate was loaded when its zero was read, -2 plate not
-// present, -3 port closed or cannot be opened, -4 reply too long, -5 no reply, -6 malformed
-// reply, -7 unsupported frequency, -10 the plate answered "BADCOM".
+// Result codes are those of the force plate exports (veltra_results.h): VT_OK,
+// VT_OK_PLATE_LOADED, VT_ERR_PLATE_ABSENT, VT_ERR_PORT_CLOSED, VT_ERR_NO_REPLY,
+// VT_ERR_BAD_REPLY, VT_ERR_PLATE_IN_USE; and three statuses of an exchange or a start
+// that no export returns (each caller turns them into one of those): kReplyTooLong,
+// kUnsupportedFrequency, kBadCommand.
 #pragma once
 
 #include "ForcePlateCodec.h"
@@ -43,15 +45,12 @@ struct InitOptions;
 
 namespace vt::devices {
 
-inline constexpr int32_t kPlateOk = 1;
-inline constexpr int32_t kPlateLoaded = 2;
-inline constexpr int32_t kPlateAbsent = -2;
-inline constexpr int32_t kPortClosed = -3;
+// The reply would reach 255 bytes: the plate does not stop talking.
 inline constexpr int32_t kReplyTooLong = -4;
+// startRecording: a frequency other than 5, 10, 20 or 40 Hz.
 inline constexpr int32_t kUnsupportedFrequency = -7;
+// The plate answered "BADCOM".
 inline constexpr int32_t kBadCommand = -10;
-// Another process holds the port (VT_ERR_PLATE_IN_USE of veltra.h).
-inline constexpr int32_t kPlateInUse = -11;
 
 class TPlatePosturo
 {
@@ -109,8 +108,8 @@ public:
     // set and the file exists, the load of the last sample into lastLoad. Returns the
     // number of samples plus one, or -1 on a malformed frame.
     int32_t decodeRecording(std::vector<float> &samplesXY, bool logSensors, float *lastLoad);
-    // One live frame: 1 with X, Y (mm) and load, or -1 (short read, "OK"/"KOF", malformed)
-    // leaving the outputs unchanged.
+    // One live frame: VT_OK with X, Y (mm) and load, or VT_ERR_NO_FRAME (short read,
+    // "OK"/"KOF", malformed) leaving the outputs unchanged.
     int32_t readLiveFrame(float &xMm, float &yMm, float &load);
 
     // Opens (when needed) and initialises the plate: status, calibration, offsets (stored
@@ -167,9 +166,10 @@ void releaseForcePlate();
 
 // Force plate step of VTInit: with option bit 2 or 10, marks the plate present and
 // initialises it with measured offsets. Returns 0 when the options leave the plate alone,
-// otherwise the result VTInit takes: 1 (posturography mode, port switched to the
-// configured read mode), 2 loaded plate, -11 held by another process, -6 no answer. In podometric mode a successful
-// start returns 0 (the provisional result stays).
+// otherwise the result VTInit takes: VT_OK (posturography mode, port switched to the
+// configured read mode), VT_OK_PLATE_LOADED, VT_ERR_PLATE_IN_USE, or
+// VT_ERR_FORCE_PLATE_SILENT for any other failure. In podometric mode a successful start
+// returns 0 (the provisional result stays).
 int32_t forcePlateInitStep(const InitOptions &options);
 // VTExit in posturography mode: halts the plate and closes its port.
 void forcePlateExitStep(const InitOptions &options);

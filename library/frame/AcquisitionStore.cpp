@@ -33,7 +33,7 @@ int32_t setUpPlate(TAcqui &a, const DataRow &row)
     const PlateModel *model = plate ? plateModel(plate->typeNumber) : nullptr;
     if (model == nullptr) {
         refuse(row.id, QStringLiteral("no plate row %1").arg(row.plateType));
-        return -2;
+        return VT_ERR_NO_PLATE_ROW;
     }
     a.plate = *plate;
     // A plate of modules laid end to end is as long as its modules: its rows keep the
@@ -48,7 +48,7 @@ int32_t setUpPlate(TAcqui &a, const DataRow &row)
                            .arg(row.imageSize)
                            .arg(a.plate.columns)
                            .arg(a.plate.rows));
-        return -4;
+        return VT_ERR_NO_IMAGE_DATA;
     }
     return 0;
 }
@@ -58,7 +58,7 @@ int32_t readImages(TAcqui &a, const DataRow &row)
 {
     if (row.data.isEmpty()) {
         refuse(row.id, QStringLiteral("empty image data"));
-        return -4;
+        return VT_ERR_NO_IMAGE_DATA;
     }
     const int64_t expected = imagesInStream(row.kind, row.imageCount) * row.imageSize;
     QByteArray raw;
@@ -68,7 +68,7 @@ int32_t readImages(TAcqui &a, const DataRow &row)
         auto inflated = decompressStream(row.data, expected, &reason, &note);
         if (!inflated) {
             refuse(row.id, reason);
-            return -4;
+            return VT_ERR_NO_IMAGE_DATA;
         }
         if (!note.isEmpty())
             logLine(QStringLiteral("Load %1 : %2").arg(row.id).arg(note));
@@ -80,7 +80,7 @@ int32_t readImages(TAcqui &a, const DataRow &row)
         refuse(row.id, QStringLiteral("%1 bytes of image data, %2 declared")
                            .arg(raw.size())
                            .arg(expected));
-        return -4;
+        return VT_ERR_NO_IMAGE_DATA;
     }
     a.images = std::move(raw);
     return 0;
@@ -151,7 +151,7 @@ int32_t loadSteps(TAcqui &a, const DataRow &row)
         if (!loaded) {
             refuse(row.id, QStringLiteral("posturography recording %1 missing").arg(row.vp));
             a.id = -1;
-            return -5;
+            return VT_ERR_COUPLED_TRIAL_MISSING;
         }
     }
 
@@ -234,7 +234,7 @@ int32_t loadAcquisition(int32_t id)
     AcquisitionTables *tables = openTables();
     const auto row = tables ? tables->findData(id) : std::nullopt;
     if (!row)
-        return -1;
+        return VT_ERR_NO_ROW;
 
     TAcqui &a = currentAcquisition();
     a.valid = false;
@@ -253,7 +253,7 @@ int32_t loadAcquisition(int32_t id)
     if (row->imageCount <= 0 || row->imageSize <= 0) {
         refuse(id, QStringLiteral("%1 images of %2 cells").arg(row->imageCount)
                        .arg(row->imageSize));
-        return -4;
+        return VT_ERR_NO_IMAGE_DATA;
     }
     try {
         const int32_t rc = loadSteps(a, *row);
@@ -265,7 +265,7 @@ int32_t loadAcquisition(int32_t id)
         refuse(id, QString::fromUtf8(e.what()));
     }
     a.id = -1;
-    return -3;
+    return VT_ERR_LOAD_FAILED;
 }
 
 int32_t saveNewAcquisition()

@@ -30,9 +30,9 @@ VT_API void VTInitColors(void)
 
 VT_API int32_t VTSetColor(uint8_t index, int32_t color)
 {
-    return vt::guarded("VTSetColor", int32_t{-1}, [&]() -> int32_t {
+    return vt::guarded("VTSetColor", VT_ERR_BAD_ARGUMENT, [&]() -> int32_t {
         if (!vt::colors::setColor(index, static_cast<uint32_t>(color)))
-            return -1;
+            return VT_ERR_BAD_ARGUMENT;
         if (index == vt::colors::kEditField && vt::state().initScope
             && vt::state().initScope->paramPos) {
             const auto c = static_cast<uint32_t>(color);
@@ -45,9 +45,9 @@ VT_API int32_t VTSetColor(uint8_t index, int32_t color)
 
 VT_API int32_t VTGetColor(uint8_t index)
 {
-    return vt::guarded("VTGetColor", int32_t{-1}, [&]() -> int32_t {
+    return vt::guarded("VTGetColor", VT_ERR_BAD_ARGUMENT, [&]() -> int32_t {
         if (index >= vt::colors::kPaletteSize)
-            return -1;
+            return VT_ERR_BAD_ARGUMENT;
         return static_cast<int32_t>(vt::colors::color(index));
     });
 }

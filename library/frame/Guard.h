@@ -1,6 +1,9 @@
 // The wrappers every export body runs in: no exception ever crosses the C interface, and
 // the exports that need the library's own objects refuse when those are not theirs to use.
+// Result codes are the names of veltra_results.h, here as everywhere in the library.
 #pragma once
+
+#include "veltra_results.h"
 
 #include <cstdint>
 #include <exception>
@@ -8,10 +11,6 @@
 #include <utility>
 
 namespace vt {
-
-// Refusals shared by the exports (VT_BUSY and VT_NOT_INITIALISED of veltra.h).
-inline constexpr int32_t kBusy = -3;
-inline constexpr int32_t kNotInitialised = -10;
 
 void logExportFailure(const char *exportName, const char *what) noexcept;
 
@@ -60,12 +59,12 @@ void guardedVoid(const char *exportName, Body &&body) noexcept
 
 // For the exports that use the force plate, the recording worker, the comparison slots or
 // the tables: while an acquisition runs (its host's events keep running, so any button
-// may call them) they answer kBusy and touch nothing.
+// may call them) they answer VT_BUSY and touch nothing.
 template <typename Result, typename Body>
 Result guardedIdle(const char *exportName, Result failureResult, Body &&body) noexcept
 {
     if (acquisitionRunning())
-        return static_cast<Result>(kBusy);
+        return static_cast<Result>(VT_BUSY);
     return guarded(exportName, failureResult, std::forward<Body>(body));
 }
 
@@ -78,12 +77,12 @@ void guardedIdleVoid(const char *exportName, Body &&body) noexcept
 
 // As guardedIdle, for the exports that compute from what VTInit set up and VTExit
 // released (the slots, the analysis streams, the current acquisition): outside VTInit ..
-// VTExit they answer kNotInitialised rather than compute from what is left over.
+// VTExit they answer VT_NOT_INITIALISED rather than compute from what is left over.
 template <typename Result, typename Body>
 Result guardedInitialised(const char *exportName, Result failureResult, Body &&body) noexcept
 {
     if (!libraryInitialised())
-        return static_cast<Result>(kNotInitialised);
+        return static_cast<Result>(VT_NOT_INITIALISED);
     return guardedIdle(exportName, failureResult, std::forward<Body>(body));
 }
 

@@ -29,11 +29,6 @@ void enter(InitStep step)
         state().initStepProbe(step);
 }
 
-constexpr int32_t kReady = 1;
-constexpr int32_t kAlreadyInitialised = -2;
-constexpr int32_t kInitException = -3;
-constexpr int32_t kExitRefused = -1;
-
 // Trials that an earlier run could not store are offered now; a failure there never
 // stops the start (the files stay for the next one).
 void offerKeptTrialsAtInit()
@@ -50,7 +45,7 @@ int32_t exitLibrary()
     auto &st = state();
     logLine(QStringLiteral("VTExit - start function"));
     if (acquisitionRunning())
-        return kExitRefused;
+        return VT_ERR_EXIT_REFUSED;
     const bool wasInitialised = !st.notInitialised.load();
     st.notInitialised = true;
     // The dialogs go first, then the worker (its end halts the force plate), then the
@@ -61,14 +56,14 @@ int32_t exitLibrary()
     runExitSteps(ExitStep::Plates, st.options, wasInitialised);
     st.initScope.reset();
     logLine(QStringLiteral("VTExit - end function"));
-    return kReady;
+    return VT_OK;
 }
 
 int32_t initLibrary(VTWindow host, const char *database, int32_t options)
 {
     auto &st = state();
     if (!st.notInitialised.load())
-        return kAlreadyInitialised;
+        return VT_ERR_ALREADY_INITIALISED;
 
     int32_t result = 0;
     try {
@@ -88,10 +83,10 @@ int32_t initLibrary(VTWindow host, const char *database, int32_t options)
         enter(InitStep::ReadConfiguration);
         logLine(QStringLiteral("Read ini file"));
         result = config().readAtInit();
-        if (result == kConfigUnreadable) {
-            logLine(QStringLiteral("Error code %1").arg(kConfigUnreadable));
+        if (result == VT_ERR_CONFIG_UNREADABLE) {
+            logLine(QStringLiteral("Error code %1").arg(VT_ERR_CONFIG_UNREADABLE));
             exitLibrary();
-            return kConfigUnreadable;
+            return VT_ERR_CONFIG_UNREADABLE;
         }
         enter(InitStep::UnitLabels);
         logLine(QStringLiteral("init unit labels"));
@@ -126,16 +121,16 @@ int32_t initLibrary(VTWindow host, const char *database, int32_t options)
         st.notInitialised = false;
         st.hostWindow = static_cast<QWidget *>(host);
         if (result == 0)
-            result = kReady;
+            result = VT_OK;
         logLine(QStringLiteral("VTInit --- end"));
         return result;
     } catch (const std::exception &e) {
         logLine(QStringLiteral("Exception : ") + QString::fromUtf8(e.what()));
     } catch (...) {
     }
-    logLine(QStringLiteral("Error code -3"));
+    logLine(QStringLiteral("Error code %1").arg(VT_ERR_INIT_FAILED));
     exitLibrary();
-    return kInitException;
+    return VT_ERR_INIT_FAILED;
 }
 
 } // namespace
@@ -159,18 +154,18 @@ void logExportFailure(const char *exportName, const char *what) noexcept
 
 VT_API int32_t VTInit(void * /*instance*/, VTWindow host, const char *database, int32_t options)
 {
-    return vt::guarded("VTInit", int32_t{-3},
+    return vt::guarded("VTInit", VT_ERR_INIT_FAILED,
                        [&] { return vt::initLibrary(host, database, options); });
 }
 
 VT_API int32_t VTExit(void)
 {
-    return vt::guarded("VTExit", int32_t{-3}, [] { return vt::exitLibrary(); });
+    return vt::guarded("VTExit", VT_ERR_EXIT_FAILED, [] { return vt::exitLibrary(); });
 }
 
 VT_API int32_t VTGetVersion(char *buf, int32_t size)
 {
-    return vt::guarded("VTGetVersion", int32_t{-1}, [&] {
+    return vt::guarded("VTGetVersion", VT_ERR_INTERNAL, [&] {
         const QString version = QLocale::system().toString(6.4, 'f', 2);
         return vt::writeOutputText(version, buf, size);
     });
@@ -189,5 +184,6 @@ VT_API uint8_t VTTranslate(int32_t languageId)
 
 VT_API int32_t VTGetLanguageSlot(void)
 {
-    return vt::guarded("VTGetLanguageSlot", int32_t{-1}, [] { return vt::state().languageSlot; });
+    return vt::guarded("VTGetLanguageSlot", VT_ERR_INTERNAL,
+                       [] { return vt::state().languageSlot; });
 }

@@ -34,19 +34,19 @@ void postNotification(int32_t message, intptr_t wParam, intptr_t lParam)
 
 VT_API int32_t VTNotificationEventType(void)
 {
-    return vt::guarded("VTNotificationEventType", int32_t{-1},
+    return vt::guarded("VTNotificationEventType", VT_ERR_INTERNAL,
                        [] { return static_cast<int32_t>(vt::NotifyEvent::eventType()); });
 }
 
 VT_API int32_t VTNotificationRead(const void *event, int32_t *message, intptr_t *wParam,
                                   intptr_t *lParam)
 {
-    return vt::guarded("VTNotificationRead", int32_t{-1}, [&]() -> int32_t {
+    return vt::guarded("VTNotificationRead", VT_ERR_BAD_ARGUMENT, [&]() -> int32_t {
         if (event == nullptr)
-            return -1;
+            return VT_ERR_BAD_ARGUMENT;
         const auto *e = static_cast<const QEvent *>(event);
         if (e->type() != vt::NotifyEvent::eventType())
-            return 0;
+            return VT_NOT_NOTIFICATION;
         const auto *n = static_cast<const vt::NotifyEvent *>(e);
         if (message)
             *message = n->message();
@@ -54,6 +54,6 @@ VT_API int32_t VTNotificationRead(const void *event, int32_t *message, intptr_t 
             *wParam = n->wParam();
         if (lParam)
             *lParam = n->lParam();
-        return 1;
+        return VT_OK;
     });
 }

@@ -30,14 +30,14 @@ VT_API VTRecordList *VTRecordListCreate(void)
 VT_API int32_t VTRecordListCount(const VTRecordList *list)
 {
     if (list == nullptr)
-        return -1;
+        return VT_ERR_BAD_ARGUMENT;
     return static_cast<int32_t>(list->records.size());
 }
 
 VT_API int32_t VTRecordListAt(const VTRecordList *list, int32_t index, void *buf, int32_t size)
 {
     if (list == nullptr || index < 0 || static_cast<size_t>(index) >= list->records.size())
-        return -1;
+        return VT_ERR_BAD_ARGUMENT;
     const auto &record = list->records[static_cast<size_t>(index)];
     if (buf != nullptr && size > 0)
         std::memcpy(buf, record.data(), std::min(record.size(), static_cast<size_t>(size)));

@@ -98,11 +98,11 @@ int32_t checkVersion(const QString &name, bool recreate, int32_t minimumX10)
     QString folder;
     if (recreate) {
         if (!recreateAlias(name, &folder))
-            return -1;
+            return VT_ERR_DB_NOT_REGISTERED;
     } else {
         const auto registered = storage::AliasRegistry(st.programDir).folder(name);
         if (!registered || !QFileInfo(*registered).isDir())
-            return -1;
+            return VT_ERR_DB_NOT_REGISTERED;
         folder = *registered;
     }
     st.dataPath = folder;
@@ -113,20 +113,20 @@ int32_t checkVersion(const QString &name, bool recreate, int32_t minimumX10)
     // The check only reads: it never switches the file's journal or writes to it.
     if (!c.openReadOnly(storage::databaseFile(folder), &error)
         || !c.tableExists(QStringLiteral("Version")))
-        return -2;
+        return VT_ERR_DB_MISSING;
     const auto version = c.scalar(QStringLiteral("SELECT Version FROM Version WHERE NomTable = ?"),
                                   {QStringLiteral("Data")});
     if (!version)
-        return -3;
+        return VT_ERR_DB_NO_VERSION;
     const double v = version->toDouble();
     if (std::lround(v * 10.0) < minimumX10)
-        return -4;
+        return VT_ERR_DB_VERSION_REFUSED;
     // Written by a newer program: the tables may hold what this library would break.
     if (storage::versionX10(v) > storage::kSchemaVersionX10) {
         logLine(QStringLiteral("DB version : %1 newer than %2")
                     .arg(v)
                     .arg(storage::kSchemaVersion));
-        return -4;
+        return VT_ERR_DB_VERSION_REFUSED;
     }
     if (name.compare(QLatin1String(kNoPosturoDatabase), Qt::CaseInsensitive) != 0) {
         QSqlQuery q = c.query(QStringLiteral("SELECT NomTable FROM Version ORDER BY NomTable"));
@@ -136,12 +136,12 @@ int32_t checkVersion(const QString &name, bool recreate, int32_t minimumX10)
         for (const QString &t : tables) {
             if (!c.tableExists(t)) {
                 logLine(QStringLiteral("Table missing : ") + t);
-                return -5;
+                return VT_ERR_DB_TABLE_MISSING;
             }
         }
     }
     logLine(QStringLiteral("DB version : ") + QString::number(v));
-    return 1;
+    return VT_OK;
 }
 
 } // namespace
@@ -152,7 +152,7 @@ using vt::currentAcquisition;
 
 VT_API int32_t VTCheckDBVersion(const char *database, uint8_t recreate, int32_t minimumX10)
 {
-    return vt::guardedIdle("VTCheckDBVersion", int32_t{-1}, [&] {
+    return vt::guardedIdle("VTCheckDBVersion", VT_ERR_DB_NOT_REGISTERED, [&] {
         vt::ensureGuiApplication();
         const QString name = QString::fromUtf8(database ? database : "").trimmed();
         return vt::checkVersion(name, recreate != 0, minimumX10);
@@ -161,7 +161,7 @@ VT_API int32_t VTCheckDBVersion(const char *database, uint8_t recreate, int32_t 
 
 VT_API int32_t VTLoadData(int32_t id, uint8_t *buffer)
 {
-    return vt::guardedIdle("VTLoadData", int32_t{-3}, [&] {
+    return vt::guardedIdle("VTLoadData", VT_ERR_LOAD_FAILED, [&] {
         const int32_t n = vt::loadAcquisition(id);
         if (n > 0 && buffer) {
             const vt::TAcqui &a = currentAcquisition();
@@ -175,11 +175,11 @@ VT_API int32_t VTLoadData(int32_t id, uint8_t *buffer)
 
 VT_API int32_t VTDelete(int32_t id)
 {
-    return vt::guardedIdle("VTDelete", int32_t{-1}, [&] {
+    return vt::guardedIdle("VTDelete", VT_ERR_NO_ROW, [&] {
         vt::AcquisitionTables *tables = vt::openTables();
         const auto row = tables ? tables->findData(id) : std::nullopt;
         if (!row)
-            return int32_t{-1};
+            return VT_ERR_NO_ROW;
         // Only a coupled row links a posturography recording through VP; for the other
         // kinds VP is the video flag and names no recording.
         if (!vt::posturoMode() && row->kind == vt::kKindCoupled && row->vp > 0
@@ -191,70 +191,70 @@ VT_API int32_t VTDelete(int32_t id)
             a.id = -1;
             a.valid = false;
         }
-        return int32_t{1};
+        return VT_OK;
     });
 }
 
 VT_API int32_t VTNbImg(int32_t id)
 {
-    return vt::guardedIdle("VTNbImg", int32_t{-1}, [&]() -> int32_t {
+    return vt::guardedIdle("VTNbImg", VT_ERR_NO_ROW, [&]() -> int32_t {
         if (vt::posturoMode()) {
             const auto p = vt::posturoRow(id);
-            return p ? vt::sampleCountOf(*p) : -1;
+            return p ? vt::sampleCountOf(*p) : VT_ERR_NO_ROW;
         }
         const auto d = vt::dataRow(id);
         if (!d)
-            return -1;
+            return VT_ERR_NO_ROW;
         return d->kind == vt::kKindDynamic ? d->imageCount / 2 : d->imageCount;
     });
 }
 
 VT_API int32_t VTType(int32_t id)
 {
-    return vt::guardedIdle("VTType", int32_t{-1}, [&]() -> int32_t {
+    return vt::guardedIdle("VTType", VT_ERR_NO_ROW, [&]() -> int32_t {
         if (vt::posturoMode()) {
             const auto p = vt::posturoRow(id);
-            return p ? p->kind : -1;
+            return p ? p->kind : VT_ERR_NO_ROW;
         }
         const auto d = vt::dataRow(id);
-        return d ? d->kind : -1;
+        return d ? d->kind : VT_ERR_NO_ROW;
     });
 }
 
 VT_API int32_t VTSize(int32_t id)
 {
-    return vt::guardedIdle("VTSize", int32_t{-1}, [&]() -> int32_t {
+    return vt::guardedIdle("VTSize", VT_ERR_NO_ROW, [&]() -> int32_t {
         const auto d = vt::dataRow(id);
-        return d ? d->imageSize : -1;
+        return d ? d->imageSize : VT_ERR_NO_ROW;
     });
 }
 
 VT_API int32_t VTGetFreq(int32_t id)
 {
-    return vt::guardedIdle("VTGetFreq", int32_t{0}, [&]() -> int32_t {
+    return vt::guardedIdle("VTGetFreq", VT_ERR_FREQ_NO_ROW, [&]() -> int32_t {
         if (vt::posturoMode()) {
             const auto p = vt::posturoRow(id);
-            return p ? p->frequencyHz : 0;
+            return p ? p->frequencyHz : VT_ERR_FREQ_NO_ROW;
         }
         const auto d = vt::dataRow(id);
-        return d ? d->frequencyHz : 0;
+        return d ? d->frequencyHz : VT_ERR_FREQ_NO_ROW;
     });
 }
 
 VT_API double VTGetDuree(int32_t id)
 {
-    return vt::guardedIdle("VTGetDuree", -1.0, [&]() -> double {
+    return vt::guardedIdle("VTGetDuree", double{VT_ERR_NO_ROW}, [&]() -> double {
         if (vt::posturoMode()) {
             // The time the stored samples cover, so that duration x frequency is the
             // sample count VTNbImg gives.
             const auto p = vt::posturoRow(id);
             if (!p)
-                return -1.0;
+                return VT_ERR_NO_ROW;
             return p->frequencyHz > 0 ? double(vt::sampleCountOf(*p)) / p->frequencyHz : 0.0;
         }
         const auto d = vt::dataRow(id);
         if (!d)
-            return -1.0;
+            return VT_ERR_NO_ROW;
         if (d->kind == vt::kKindStatic || d->frequencyHz <= 0)
             return 0.0;
         return double(d->imageCount) / d->frequencyHz;
@@ -263,9 +263,9 @@ VT_API double VTGetDuree(int32_t id)
 
 VT_API int32_t VTGetTime(int32_t id, int32_t image)
 {
-    return vt::guardedInitialised("VTGetTime", int32_t{-1}, [&]() -> int32_t {
+    return vt::guardedInitialised("VTGetTime", VT_ERR_NO_ROW, [&]() -> int32_t {
         if (!vt::ensureLoaded(id))
-            return -1;
+            return VT_ERR_NO_ROW;
         const vt::TAcqui &a = currentAcquisition();
         if (a.kind == vt::kKindStatic || a.frequencyHz <= 0)
             return 0;
@@ -277,9 +277,9 @@ VT_API int32_t VTGetTime(int32_t id, int32_t image)
 
 VT_API double VTGetDelaiImage(int32_t id)
 {
-    return vt::guardedInitialised("VTGetDelaiImage", -1.0, [&]() -> double {
+    return vt::guardedInitialised("VTGetDelaiImage", double{VT_ERR_NO_ROW}, [&]() -> double {
         if (!vt::ensureLoaded(id))
-            return -1.0;
+            return VT_ERR_NO_ROW;
         return currentAcquisition().imagePeriodMs;
     });
 }

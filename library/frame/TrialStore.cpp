@@ -337,7 +337,7 @@ int32_t storeRecordedTrial(const PosturoRow &row)
         showError(TrialStore::tr("L'essai n'a pas pu être enregistré dans la base de données "
                                  "(%1) ni conservé dans un fichier de récupération (%2).")
                       .arg(error, keepError));
-        return kTrialLost;
+        return VT_ERR_NOTHING_STORED;
     }
     logLine(QStringLiteral("Trial kept in ") + path);
     const QString why =
@@ -350,7 +350,7 @@ int32_t storeRecordedTrial(const PosturoRow &row)
                                "proposé à l'enregistrement au prochain démarrage.")
                     .arg(why, path);
     showMessage(kept);
-    return kTrialKept;
+    return VT_ERR_TRIAL_KEPT;
 }
 
 void offerKeptTrials()

@@ -11,18 +11,13 @@
 #pragma once
 
 #include "AcquisitionTables.h"
+#include "veltra_results.h"
 
 #include <QString>
 
 #include <cstdint>
 
 namespace vt {
-
-// The trial was recorded but could not be stored: it is kept in a recovery file
-// (VT_TRIAL_KEPT of veltra.h).
-inline constexpr int32_t kTrialKept = -12;
-// The trial could neither be stored nor kept.
-inline constexpr int32_t kTrialLost = -5;
 
 struct StorePolicy
 {
@@ -39,9 +34,9 @@ StorePolicy &storePolicy();
 QString recoveryFolder();
 
 // Stores row (a posturography or coupled trial) in Posturo. Returns the new ID_Acq;
-// kTrialKept when it went into a recovery file (the operator was told); kTrialLost when
-// even that failed (the operator was told). Marks an acquisition as running while it
-// waits, so VTExit refuses meanwhile.
+// VT_ERR_TRIAL_KEPT when it went into a recovery file (the operator was told);
+// VT_ERR_NOTHING_STORED when even that failed (the operator was told). Marks an
+// acquisition as running while it waits, so VTExit refuses meanwhile.
 int32_t storeRecordedTrial(const PosturoRow &row);
 
 // VTInit: offers each kept trial for storage (nothing when Posturo is not open).

@@ -8,7 +8,7 @@
 // widgets before use, so a stale handle from a host is refused instead of dereferenced.
 //
 // The drawing target is the window (and the rectangle in it) that VTInitDraw registers;
-// exports that draw into it return kNoDrawingWindow when there is none.
+// exports that draw into it return VT_ERR_NO_DRAWING_WINDOW when there is none.
 #pragma once
 
 #include "veltra.h"
@@ -24,9 +24,6 @@ class QPainter;
 class QWidget;
 
 namespace vt {
-
-// Result of the drawing exports when no drawing window is registered (or it is gone).
-inline constexpr int32_t kNoDrawingWindow = -2;
 
 // The widget behind a host handle, or nullptr when the handle is null, negative, or not a
 // living widget of this application.

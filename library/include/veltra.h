@@ -16,8 +16,9 @@
  * - Buffers that the library fills are allocated by the caller with the documented size.
  * - A window handle (VTWindow) is a QWidget* of the host, passed as an opaque pointer.
  * - Results: 1 (or a positive count or identifier) for success, a small negative code for
- *   failure, as each export documents. No exception or signal ever leaves an export: a
- *   failure inside is logged and turned into the export's failure code.
+ *   failure, as each export documents; veltra_results.h names every one of them. No
+ *   exception or signal ever leaves an export: a failure inside is logged and turned into
+ *   one of the failure codes the export documents.
  * - Every export is called from the host's GUI thread. Long operations run inside the call
  *   and keep the host responsive by processing Qt events.
  * - VTInit must be the first call and VTExit the last.
@@ -46,6 +47,8 @@
 
 #include <stdint.h>
 
+#include "veltra_results.h"
+
 #if defined(_WIN32)
 #  if defined(VT_BUILDING_LIBRARY)
 #    define VT_EXPORT __declspec(dllexport)
@@ -67,10 +70,6 @@
 #define VT_VERSION_MINOR 4
 #define VT_VERSION_TEXT "6.40"
 
-/* Refusals shared by several exports (see the conventions above). */
-#define VT_BUSY            (-3) /* an acquisition export is running; nothing changed */
-#define VT_NOT_INITIALISED (-10) /* before VTInit or after VTExit; nothing computed */
-
 /* A host window: a QWidget* of the host, or NULL. */
 typedef void *VTWindow;
 
@@ -83,14 +82,6 @@ typedef void *VTWindow;
 #define VT_OPT_PARAM_POS      0x0002 /* create the positional-parameters dialog */
 #define VT_OPT_POSTURO        0x0004 /* posturography mode: force plate, posturography worker */
 #define VT_OPT_PLATE_IN_PODO  0x0400 /* open the force plate although VT_OPT_POSTURO is clear */
-
-/* Failures that several exports share (each export lists the ones it can return). */
-#define VT_ERR_CONFIG_UNREADABLE (-9)  /* VELTRA.INI exists but cannot be read (not a plain
-                                          file, no permission, too large); logged and shown */
-
-#define VT_ERR_PLATE_IN_USE      (-11) /* the force plate's port is held by another process
-                                          (VTGetForcePlateInfo VT_PLATE_INFO_HOLDER names it);
-                                          logged and shown, nothing is sent to the plate */
 
 /* Database name without posturography: the posturography table stays closed. */
 #define VT_DB_NO_POSTURO "RURUVUZE"
@@ -115,11 +106,13 @@ VT_API int32_t VTInit(void *instance, VTWindow host, const char *database, int32
 
 /* Closes what VTInit opened: the library's dialogs, then the recording worker (which halts
  * the force plate and closes its port), then the tables. Results: 1 closed; -1 an
- * acquisition is running (nothing is closed). A new VTInit is allowed afterwards. */
+ * acquisition is running (nothing is closed); -3 an unexpected failure while closing
+ * (logged). A new VTInit is allowed afterwards. */
 VT_API int32_t VTExit(void);
 
 /* Writes the library version ("6.40", with the decimal separator of the user's locale)
- * into buf (see output texts). Returns the full length of the text. */
+ * into buf (see output texts). Returns the full length of the text; -1 after an unexpected
+ * failure (logged). */
 VT_API int32_t VTGetVersion(char *buf, int32_t size);
 
 /* Selects the language of the library's texts and dialogs from a primary language
@@ -129,7 +122,7 @@ VT_API int32_t VTGetVersion(char *buf, int32_t size);
 VT_API uint8_t VTTranslate(int32_t languageId);
 
 /* Language slot in use (1 English, 2 Italian, 3 French, 4 Spanish, 5 Dutch, 6 German,
- * 7 Japanese, 8 Polish, 9 Greek, 10 Danish). */
+ * 7 Japanese, 8 Polish, 9 Greek, 10 Danish); -1 after an unexpected failure (logged). */
 VT_API int32_t VTGetLanguageSlot(void);
 
 /* Notification events. The library posts (never sends) a QEvent of the type returned by
@@ -148,12 +141,13 @@ VT_API int32_t VTGetLanguageSlot(void);
 #define VT_MSG_WINDOW_CLOSED   32541
 #define VT_MSG_COMPARE_PRINT   32529
 
-/* QEvent::Type value of the library's notification events (registered once). */
+/* QEvent::Type value of the library's notification events (registered once); -1 after an
+ * unexpected failure (logged). */
 VT_API int32_t VTNotificationEventType(void);
 
 /* Reads a notification event (a QEvent* received by the host). Writes message, wParam and
  * lParam (any may be NULL). Returns 1 when event is a notification of the library, 0 when
- * it is another event, -1 when event is NULL. */
+ * it is another event, -1 when event is NULL (or after an unexpected failure, logged). */
 VT_API int32_t VTNotificationRead(const void *event, int32_t *message, intptr_t *wParam,
                                   intptr_t *lParam);
 
@@ -203,7 +197,9 @@ VT_API void VTConfigConstPost(void);
 VT_API int32_t VTSaveIni(void);
 
 /* Pressure unit: 0 g/cm2, 1 kPa, 2 psi. Setting does not rebuild the labels and formats;
- * that happens at the next VTInit, VTTranslate or VTSetConfiguration key 38. */
+ * that happens at the next VTInit, VTTranslate or VTSetConfiguration key 38. Getting
+ * returns -1 after an unexpected failure (logged), as do VTGetMesureSystem, the three
+ * format exports and VTGetLastUser below. */
 VT_API int32_t VTGetUnitPressure(void);
 VT_API void VTSetUnitPressure(int32_t value);
 
@@ -213,7 +209,8 @@ VT_API int32_t VTGetMesureSystem(void);
 VT_API void VTSetMesureSystem(int32_t value);
 
 /* Write the printf-style number format of pressures, surfaces and path lengths in the
- * current units into buf (see output texts; e.g. "%5.0f"). Return the full length. */
+ * current units into buf (see output texts; e.g. "%5.0f"). Return the full length; -1
+ * after an unexpected failure (logged). */
 VT_API int32_t VTGetPressureFormat(char *buf, int32_t size);
 VT_API int32_t VTGetSurfFormat(char *buf, int32_t size);
 VT_API int32_t VTGetPathFieldFormat(char *buf, int32_t size);
@@ -484,12 +481,11 @@ VT_API void VTValidate(void);
  * bad parameters ("Erreur Paramètres incorrects"), the plate failed or fell silent
  * ("Erreur init plate POSTURO"), not one frame could be decoded ("Erreur traitement
  * data"), nothing was recorded, or the situation is "TEST", or the trial could neither be
- * stored nor kept (shown to the operator); VT_TRIAL_KEPT (-12) the trial was recorded but
+ * stored nor kept (shown to the operator); VT_ERR_TRIAL_KEPT (-12) the trial was recorded but
  * not stored: the database stayed locked by another program through a minute of retries
  * (the progress dialog says so meanwhile; its buttons and VTCancel end the waiting), or
  * storing failed. The samples are kept in <app>/DATA/recovery/, the operator is told, and
  * the next VTInit offers to store them (the stored trial gets a new ID_Acq, shown then). */
-#define VT_TRIAL_KEPT (-12)
 VT_API int32_t VTCreateEquorix(int32_t durationMs, int32_t frequencyHz, const char *typeCode,
                                const char *situation, int32_t patientType, int32_t shoeSize,
                                int32_t heightCm);
@@ -518,7 +514,7 @@ VT_API int32_t VTStopAcquiCG(void);
  *            slot; a slot already holding its identifier is kept.
  * Each loaded slot holds the samples and their centre-of-gravity estimate.
  * Results: 1; -1 a trial cannot be loaded (that slot is emptied, the drawing window is
- * cleared, the later slots are left as they were). */
+ * cleared, the later slots are left as they were), or ids is NULL. */
 VT_API int32_t VTLoadMultiPost(const int32_t *ids);
 
 /* Makes the slot holding id the current trial and copies its samples.

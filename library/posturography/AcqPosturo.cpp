@@ -37,11 +37,6 @@ void sleepMs(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-constexpr int32_t kStarted = 1;
-constexpr int32_t kBadParameters = -5;
-constexpr int32_t kHaltFailed = -4;
-constexpr int32_t kDecodeFailed = -6;
-constexpr int32_t kCancelledNoError = -7;
 
 // Read sizes (bytes) and poll intervals (ms): a serial plate is read in large chunks,
 // one frame at a time at 5 Hz, eight frames otherwise.
@@ -132,11 +127,11 @@ int32_t TAcqPosturo::start(int32_t durationMs, int32_t frequencyHz, bool liveVie
     }
 
     if (!m_plate.platePresent)
-        return devices::kPlateAbsent;
+        return VT_ERR_PLATE_ABSENT;
     if (m_plate.portOpen) {
         m_plate.configurePort(liveView);
     } else if (!m_plate.openPort() || !m_plate.configurePort(liveView)) {
-        return devices::kPortClosed;
+        return VT_ERR_PORT_CLOSED;
     }
 
     m_plate.frequencyHz = frequencyHz;
@@ -159,7 +154,7 @@ int32_t TAcqPosturo::start(int32_t durationMs, int32_t frequencyHz, bool liveVie
         return kBadParameters;
     }
     if (sent <= 0)
-        return devices::kPortClosed;
+        return VT_ERR_PORT_CLOSED;
 
     m_lastDataMs = nowMs();
     {
@@ -167,7 +162,7 @@ int32_t TAcqPosturo::start(int32_t durationMs, int32_t frequencyHz, bool liveVie
         m_runRequested = true;
     }
     m_wake.notify_all();
-    return kStarted;
+    return VT_OK;
 }
 
 int32_t TAcqPosturo::framesAsSamples() const
@@ -308,8 +303,8 @@ int32_t TAcqPosturo::stop(bool cancelled)
         }
     }
 
-    int32_t result = kStarted;
-    if (m_plate.halt() != devices::kPlateOk) {
+    int32_t result = VT_OK;
+    if (m_plate.halt() != VT_OK) {
         m_plate.purge();
         result = kHaltFailed;
     }
@@ -320,12 +315,12 @@ int32_t TAcqPosturo::stop(bool cancelled)
         m_plate.releaseFrameBuffer();
         return status != 0 ? status : kCancelledNoError;
     }
-    if (result != kStarted) {
+    if (result != VT_OK) {
         m_plate.releaseFrameBuffer();
         return result;
     }
     if (acquired == 0)
-        return kStarted;
+        return VT_OK;
 
     const bool saveSensor = config().values.saveSensor;
     if (saveSensor) {
@@ -367,7 +362,7 @@ int32_t TAcqPosturo::stop(bool cancelled)
     // The duration the samples cover, also when the count was rounded from the one asked:
     // Duree x Frequence / 1000 gives the stored count back.
     m_storedDurationMs = durationForSamples(kept, m_frequencyHz);
-    return kept < acquired ? kDecodedInPart : kStarted;
+    return kept < acquired ? kDecodedInPart : VT_OK;
 }
 
 TAcqPosturo *posturoWorker()

@@ -15,13 +15,15 @@
 //   park mutex);
 // - parking and waking use a mutex and a condition variable, never a forced suspension.
 //
-// Result codes of start(): 1 started, -2 plate not detected, -3 port cannot be opened or
-// configured, -5 bad parameters (frequency 0 or without a frame rate, duration above
-// 409600 ms). Of stop(): 1 decoded; 2 (kDecodedInPart) decoded up to a frame that does
-// not decode, the samples before it kept as a shorter trial; -4 the halt command failed;
-// -6 not one frame could be decoded; -7 cancelled without error, or the worker's status
+// Result codes of start(): VT_OK started, VT_ERR_PLATE_ABSENT plate not detected,
+// VT_ERR_PORT_CLOSED port cannot be opened or configured, kBadParameters (frequency 0 or
+// without a frame rate, duration above 409600 ms). Of stop(): VT_OK decoded;
+// kDecodedInPart decoded up to a frame that does not decode, the samples before it kept
+// as a shorter trial; kHaltFailed the halt command failed; kDecodeFailed not one frame
+// could be decoded; kCancelledNoError cancelled without error, or the worker's status
 // when it failed (-4 the plate went silent). A live decode that fails ends the trial at
-// once; stop() then keeps the samples before the failing frame.
+// once; stop() then keeps the samples before the failing frame. The worker's own codes
+// below never leave an export: the recording turns them into VT_ERR_NOTHING_STORED.
 #pragma once
 
 #include <QString>
@@ -40,8 +42,12 @@ class TPlatePosturo;
 namespace vt::posturo {
 
 inline constexpr int32_t kMaxRecordingMs = 409600;
-// Result of stop(): the trial ends at a frame that does not decode (see above).
+// Results of the worker (see above).
 inline constexpr int32_t kDecodedInPart = 2;
+inline constexpr int32_t kHaltFailed = -4;
+inline constexpr int32_t kBadParameters = -5;
+inline constexpr int32_t kDecodeFailed = -6;
+inline constexpr int32_t kCancelledNoError = -7;
 // A recording that receives no byte for this long has lost its plate.
 inline constexpr int kSilenceLimitMs = 2500;
 

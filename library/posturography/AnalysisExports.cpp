@@ -71,9 +71,9 @@ using namespace vt::posturo;
 
 VT_API int32_t VTCalculPost(int32_t id, uint8_t referenceKind, float *stabilo, float *spectral)
 {
-    return vt::guardedInitialised("VTCalculPost", int32_t{-1}, [&]() -> int32_t {
+    return vt::guardedInitialised("VTCalculPost", VT_ERR_BAD_ARGUMENT, [&]() -> int32_t {
         if (id == 0)
-            return -1;
+            return VT_ERR_BAD_ARGUMENT;
         prepareWorkingStreams(id);
         const TResultPosturo r = computation(referenceKind);
         // Entries that a pass does not compute keep what the caller's record held.
@@ -89,7 +89,7 @@ VT_API int32_t VTCalculPost(int32_t id, uint8_t referenceKind, float *stabilo, f
         r.computeSpectral(spectrum);
         if (spectral != nullptr)
             std::memcpy(spectral, &spectrum, sizeof spectrum);
-        return 1;
+        return VT_OK;
     });
 }
 
@@ -98,7 +98,7 @@ VT_API void VTSetFilterPost(const int32_t *ids, uint8_t filterKind)
     vt::guardedInitialisedVoid("VTSetFilterPost", [&] {
         if (ids == nullptr)
             return;
-        if (loadSlots(ids, true) != 1)
+        if (loadSlots(ids, true) != VT_OK)
             return;
         // Kinds other than low-pass (1) and high-pass (2) leave the trials as stored.
         if (filterKind != 1 && filterKind != 2)
@@ -128,11 +128,9 @@ VT_API void VTSetParamFFT(uint8_t outputKind, uint8_t window)
 VT_API int32_t VTGraphPost(int32_t id, uint8_t graphKind, uint8_t referenceKind, void *first,
                            void *second)
 {
-    return vt::guardedInitialised("VTGraphPost", int32_t{-1}, [&]() -> int32_t {
-        if (id == 0)
-            return -1;
-        if (graphKind > 8)
-            return -1;
+    return vt::guardedInitialised("VTGraphPost", VT_ERR_BAD_ARGUMENT, [&]() -> int32_t {
+        if (id == 0 || graphKind > 8)
+            return VT_ERR_BAD_ARGUMENT;
         prepareWorkingStreams(id);
         const auto &ps = posturoState();
         const TResultPosturo r = computation(referenceKind);
@@ -155,6 +153,6 @@ VT_API int32_t VTGraphPost(int32_t id, uint8_t graphKind, uint8_t referenceKind,
             if (graphKind != 5)
                 copy(second, out.second);
         }
-        return 1;
+        return VT_OK;
     });
 }

@@ -54,7 +54,7 @@ VT_API int32_t VTCreateEquorix(int32_t durationMs, int32_t frequencyHz, const ch
                                const char *situation, int32_t patientType, int32_t shoeSize,
                                int32_t heightCm)
 {
-    return vt::guardedIdle("VTCreateEquorix", int32_t{-3}, [&] {
+    return vt::guardedIdle("VTCreateEquorix", VT_ERR_CANCELLED, [&] {
         return vt::posturo::createEquorix(durationMs, frequencyHz, typeCode, situation,
                                           patientType, shoeSize, heightCm);
     });
@@ -78,33 +78,33 @@ VT_API int32_t VTGetInfoAcqui(float *load, float *inclination, float *lateral)
 
 VT_API int32_t VTStartAcquiCG(void)
 {
-    return vt::guardedIdle("VTStartAcquiCG", int32_t{-3}, []() -> int32_t {
+    return vt::guardedIdle("VTStartAcquiCG", VT_ERR_PORT_CLOSED, []() -> int32_t {
         auto &plate = vt::devices::forcePlate();
         if (!plate.platePresent)
-            return -2;
+            return VT_ERR_PLATE_ABSENT;
         if (plate.portOpen) {
             if (!plate.configurePort(false))
-                return -3;
+                return VT_ERR_PORT_CLOSED;
         } else if (!plate.openPort() || !plate.configurePort(false)) {
-            return -3;
+            return VT_ERR_PORT_CLOSED;
         }
         plate.frequencyHz = kLiveFrequencyHz;
         plate.durationMs = kLiveDurationMs;
         plate.readChunkBytes = kLiveChunkBytes;
         const bool podo = vt::state().options.forcePlateInPodo;
         if (plate.startRecording(podo ? kLiveBufferPodoMs : vt::posturo::kMaxRecordingMs) <= 0)
-            return -3;
-        return 1;
+            return VT_ERR_PORT_CLOSED;
+        return VT_OK;
     });
 }
 
 VT_API int32_t VTReadCG(float *xMm, float *yMm, float *load)
 {
-    return vt::guardedIdle("VTReadCG", int32_t{-1}, [&]() -> int32_t {
+    return vt::guardedIdle("VTReadCG", VT_ERR_NO_FRAME, [&]() -> int32_t {
         float x = 0.0f, y = 0.0f, l = 0.0f;
         const int32_t result = vt::devices::forcePlate().readLiveFrame(x, y, l);
-        if (result != 1)
-            return -1;
+        if (result != VT_OK)
+            return VT_ERR_NO_FRAME;
         if (xMm != nullptr)
             *xMm = x;
         if (yMm != nullptr)
@@ -112,33 +112,34 @@ VT_API int32_t VTReadCG(float *xMm, float *yMm, float *load)
         if (load != nullptr)
             *load = l;
         std::this_thread::sleep_for(std::chrono::milliseconds(kLiveFramePauseMs));
-        return 1;
+        return VT_OK;
     });
 }
 
 VT_API int32_t VTStopAcquiCG(void)
 {
-    return vt::guardedIdle("VTStopAcquiCG", int32_t{1}, [] {
+    return vt::guardedIdle("VTStopAcquiCG", VT_OK, [] {
         auto &plate = vt::devices::forcePlate();
         plate.halt();
         plate.purge();
         plate.releaseFrameBuffer();
-        return int32_t{1};
+        return VT_OK;
     });
 }
 
 VT_API int32_t VTLoadMultiPost(const int32_t *ids)
 {
-    return vt::guardedInitialised("VTLoadMultiPost", int32_t{-1}, [&]() -> int32_t {
+    return vt::guardedInitialised("VTLoadMultiPost", VT_ERR_TRIAL_NOT_LOADED, [&]() -> int32_t {
         if (ids == nullptr)
-            return -1;
+            return VT_ERR_BAD_ARGUMENT;
         return vt::posturo::loadSlots(ids);
     });
 }
 
 VT_API int32_t VTLoadDataPost(int32_t id, float *destination)
 {
-    return vt::guardedInitialised("VTLoadDataPost", int32_t{-2}, [&]() -> int32_t {
+    return vt::guardedInitialised("VTLoadDataPost", VT_ERR_SAMPLE_OUT_OF_RANGE,
+                                  [&]() -> int32_t {
         auto &ps = vt::posturo::posturoState();
         // The slot's samples always replace the current trial's, also when it holds the
         // same trial: they may have been filtered since, or validated by a drawing.
@@ -153,7 +154,7 @@ VT_API int32_t VTLoadDataPost(int32_t id, float *destination)
                                 .arg(i / 2)
                                 .arg(static_cast<double>(x))
                                 .arg(static_cast<double>(y)));
-                return -2;
+                return VT_ERR_SAMPLE_OUT_OF_RANGE;
             }
         }
         // The host sized destination from the stored trial's count: never write beyond it.
@@ -161,7 +162,7 @@ VT_API int32_t VTLoadDataPost(int32_t id, float *destination)
         const size_t floats = std::min(ps.main.raw.size(), sized * 2);
         if (destination != nullptr && floats > 0)
             std::memcpy(destination, ps.main.raw.data(), floats * sizeof(float));
-        return 0;
+        return VT_OK_SAMPLES_COPIED;
     });
 }
 
@@ -185,7 +186,7 @@ VT_API void VTSetOutilsDraw(int32_t options, int32_t value, const char *firstBit
 VT_API int32_t VTDrawCG(int32_t id, int32_t count, int32_t offsetX, int32_t offsetY,
                         float zoom, uint8_t referenceKind, uint8_t background)
 {
-    return vt::guardedInitialised("VTDrawCG", int32_t{-1}, [&] {
+    return vt::guardedInitialised("VTDrawCG", VT_ERR_TRIAL_NOT_LOADED, [&] {
         return vt::posturo::drawCG(id, count, offsetX, offsetY, zoom, referenceKind,
                                    background);
     });
@@ -195,7 +196,7 @@ VT_API int32_t VTDrawMultiCG(const int32_t *ids, int32_t loadId, int32_t offsetX
                              int32_t offsetY, float zoom, uint8_t referenceKind,
                              uint8_t background)
 {
-    return vt::guardedInitialised("VTDrawMultiCG", int32_t{-2}, [&] {
+    return vt::guardedInitialised("VTDrawMultiCG", VT_ERR_NO_DRAWING_WINDOW, [&] {
         return vt::posturo::drawMultiCG(ids, loadId, offsetX, offsetY, zoom, referenceKind,
                                         background);
     });

@@ -35,7 +35,6 @@ namespace vt::posturo {
 
 namespace {
 
-constexpr int32_t kNothingRecorded = -5;
 constexpr int32_t kSituationLength = 10; // Situation column
 constexpr int32_t kCodeTypeLength = 30;  // CodeType column
 const QString kTestSituation = QStringLiteral("TEST");
@@ -105,7 +104,7 @@ Outcome recordKind6(TAcqPosturo &worker, const TrialRequest &request)
 
     st.acquisitionIdle = false;
     const int32_t started = worker.start(request.durationMs, request.frequencyHz, liveView);
-    if (started != 1) {
+    if (started != VT_OK) {
         if (dialog != nullptr)
             dialog->hide();
         st.acquisitionIdle = true;
@@ -162,7 +161,7 @@ Outcome recordKind6(TAcqPosturo &worker, const TrialRequest &request)
     ps.lastLoad = worker.lastLoad();
     if (stopped == kDecodedInPart && !cancelled)
         return Outcome::DoneInPart;
-    if (stopped == 1 || stopped == -7)
+    if (stopped == VT_OK || stopped == kCancelledNoError)
         return cancelled ? Outcome::Cancelled : Outcome::Done;
     showError(workerFailureMessage(stopped));
     return Outcome::Failed;
@@ -205,9 +204,9 @@ QString workerFailureMessage(int32_t code)
 {
     const char *text = "Erreur inattendue";
     switch (code) {
-    case -6: text = "Erreur traitement data"; break;
-    case -5: text = "Erreur Paramètres incorrects"; break;
-    case -4: text = "Erreur init plate POSTURO"; break;
+    case kDecodeFailed: text = "Erreur traitement data"; break;
+    case kBadParameters: text = "Erreur Paramètres incorrects"; break;
+    case kHaltFailed: text = "Erreur init plate POSTURO"; break;
     default: break;
     }
     return QCoreApplication::translate("TAcqPosturo", text);
@@ -220,15 +219,15 @@ int32_t createEquorix(int32_t durationMs, int32_t frequencyHz, const char *typeC
     auto &st = state();
     auto &ps = posturoState();
     if (acquisitionRunning())
-        return kBusy;
+        return VT_BUSY;
     // From here to the return the host's events run: the exports that would touch the
     // plate, the worker, the slots or the tables refuse meanwhile.
     const AcquisitionScope running;
     if (drawingWindow() == nullptr)
-        return kNoDrawingWindow;
+        return VT_ERR_NO_DRAWING_WINDOW;
     TAcqPosturo *worker = posturoWorker();
     if (worker == nullptr)
-        return kNothingRecorded;
+        return VT_ERR_NOTHING_STORED;
 
     const QString situationText = QString::fromUtf8(situation != nullptr ? situation : "");
     const bool test = situationText == kTestSituation;
@@ -253,7 +252,7 @@ int32_t createEquorix(int32_t durationMs, int32_t frequencyHz, const char *typeC
     st.acquisitionIdle = true;
     // A validation still held by a pause when the wait was cancelled does not start.
     if (!ps.validated.load() || ps.paused.load())
-        return kBusy;
+        return VT_ERR_CANCELLED;
     QApplication::beep();
 
     TrialRequest request;
@@ -277,17 +276,17 @@ int32_t createEquorix(int32_t durationMs, int32_t frequencyHz, const char *typeC
     }
     st.acquisitionIdle = true;
     if (outcome == Outcome::Cancelled)
-        return kBusy;
+        return VT_ERR_CANCELLED;
     if ((outcome != Outcome::Done && outcome != Outcome::DoneInPart)
         || worker->storedCount() <= 0)
-        return kNothingRecorded;
+        return VT_ERR_NOTHING_STORED;
     if (test)
-        return kNothingRecorded;
+        return VT_ERR_NOTHING_STORED;
 
     AcquisitionTables *tables = openTables();
     if (tables == nullptr || !tables->posturoOpen()) {
         logLine(QStringLiteral("VTCreateEquorix : table Posturo not open"));
-        return kNothingRecorded;
+        return VT_ERR_NOTHING_STORED;
     }
     const std::vector<float> &samples = worker->finalSamples();
     PosturoRow row;

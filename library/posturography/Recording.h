@@ -2,9 +2,10 @@
 // phase, the progress dialog, the live trajectory, the worker's start and stop, and the
 // storage in Posturo.
 //
-// Results of createEquorix: the new ID_Acq; -2 no drawing window; -3 busy, not validated
-// or cancelled with "&Annuler"; -5 nothing recorded (bad parameters, a plate or data
-// failure, an empty trial, the "TEST" situation).
+// Results of createEquorix: the new ID_Acq; VT_ERR_NO_DRAWING_WINDOW; VT_BUSY, or
+// VT_ERR_CANCELLED (the same value) when not validated or cancelled with "&Annuler";
+// VT_ERR_NOTHING_STORED (bad parameters, a plate or data failure, an empty trial, the
+// "TEST" situation, or neither stored nor kept); VT_ERR_TRIAL_KEPT.
 #pragma once
 
 #include <QString>

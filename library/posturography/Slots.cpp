@@ -5,6 +5,7 @@
 #include "LibraryState.h"
 #include "SampleCount.h"
 #include "TrajectoryDrawing.h"
+#include "veltra_results.h"
 
 #include <cmath>
 #include <cstring>
@@ -161,11 +162,11 @@ int32_t loadSlots(const int32_t *ids, bool reloadLoaded)
             // The slot must not keep a trial under another identifier.
             slot = LoadedTrial{};
             clearDrawingWindow();
-            return -1;
+            return VT_ERR_TRIAL_NOT_LOADED;
         }
         slot = std::move(*trial);
     }
-    return 1;
+    return VT_OK;
 }
 
 const LoadedTrial *slotHolding(int32_t id)

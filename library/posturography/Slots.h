@@ -42,7 +42,8 @@ size_t validateSamples(std::vector<float> &samples);
 // Loads trial id into the main stream (validated samples). False when it cannot be read.
 bool loadMainStream(int32_t id);
 
-// VTLoadMultiPost for the given identifiers (slotCount() of them): 1 or -1. A slot that
+// VTLoadMultiPost for the given identifiers (slotCount() of them): VT_OK or
+// VT_ERR_TRIAL_NOT_LOADED. A slot that
 // already holds its trial keeps it, unless reloadLoaded asks for a fresh read from the
 // table (to filter the stored samples again rather than the filtered ones).
 int32_t loadSlots(const int32_t *ids, bool reloadLoaded = false);

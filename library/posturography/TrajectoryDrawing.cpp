@@ -370,18 +370,18 @@ int32_t drawCG(int32_t id, int32_t count, int32_t offsetX, int32_t offsetY, floa
 {
     QWidget *window = drawingWindow();
     if (window == nullptr)
-        return kNoDrawingWindow;
+        return VT_ERR_NO_DRAWING_WINDOW;
     auto &ps = posturoState();
     if (id != 0 && id != ps.main.id && !loadMainStream(id)) {
         clearDrawingWindow();
-        return -1;
+        return VT_ERR_TRIAL_NOT_LOADED;
     }
     const auto samples = static_cast<int32_t>(ps.main.sampleCount());
     auto wanted = static_cast<int32_t>(static_cast<uint16_t>(count & 0xFFFF));
     if (ps.main.id == 0 || samples == 0) {
         showError(imageNumberMessage(QStringLiteral("Acqui not loaded : "), wanted, id,
                                      ps.main.kind, samples, true));
-        return -5;
+        return VT_ERR_NO_CURRENT_TRIAL;
     }
     if (wanted == 0 || wanted > samples) {
         showError(imageNumberMessage(QStringLiteral("Invalid img nr : "), wanted, id,
@@ -412,7 +412,7 @@ int32_t drawCG(int32_t id, int32_t count, int32_t offsetX, int32_t offsetY, floa
     drawInWindow(window, [&](QPainter &p) { paintTrajectories(p, rect, pic); });
     ps.lastDrawnSample = wanted;
     finishPicture(window, background);
-    return 1;
+    return VT_OK;
 }
 
 int32_t drawMultiCG(const int32_t *ids, int32_t loadId, int32_t offsetX, int32_t offsetY,
@@ -420,7 +420,7 @@ int32_t drawMultiCG(const int32_t *ids, int32_t loadId, int32_t offsetX, int32_t
 {
     QWidget *window = drawingWindow();
     if (window == nullptr)
-        return kNoDrawingWindow;
+        return VT_ERR_NO_DRAWING_WINDOW;
     auto &ps = posturoState();
     for (size_t i = 0; i < ps.multiIds.size(); ++i)
         ps.multiIds[i] = ids != nullptr ? ids[i] : 0;
@@ -464,7 +464,7 @@ int32_t drawMultiCG(const int32_t *ids, int32_t loadId, int32_t offsetX, int32_t
     const QRect rect = targetRect(window);
     drawInWindow(window, [&](QPainter &p) { paintTrajectories(p, rect, pic); });
     finishPicture(window, background);
-    return 1;
+    return VT_OK;
 }
 
 void setDrawTools(int32_t options, int32_t value, const char *firstBitmap,

@@ -320,9 +320,9 @@ TEST_F(ForcePlateTest, InjectedFaultsEndInTheirCodesWithoutHanging)
         int32_t offsets;        // VTTestPFVide
     };
     const Case cases[] = {
-        {fpsim::Fault::Silence, kNoReply, kNoReply},
-        {fpsim::Fault::BadCom, kBadCommand, kNoReply},
-        {fpsim::Fault::Garbage, 1, kBadReply},
+        {fpsim::Fault::Silence, VT_ERR_NO_REPLY, VT_ERR_NO_REPLY},
+        {fpsim::Fault::BadCom, kBadCommand, VT_ERR_NO_REPLY},
+        {fpsim::Fault::Garbage, 1, VT_ERR_BAD_REPLY},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.fault));
@@ -343,7 +343,7 @@ TEST_F(ForcePlateTest, InjectedFaultsEndInTheirCodesWithoutHanging)
     TPlatePosturo &plate = openedPlate();
     EXPECT_EQ(VTTestPFVide(), 1);
     const int32_t again = VTTestPFVide(); // the answer, or the noise after it
-    EXPECT_TRUE(again == 1 || again == kBadReply) << again;
+    EXPECT_TRUE(again == 1 || again == VT_ERR_BAD_REPLY) << again;
     EXPECT_EQ(plate.exchange("ST\r", 300), kReplyTooLong);
     TearDown();
 

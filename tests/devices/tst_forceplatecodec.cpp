@@ -156,37 +156,37 @@ TEST(Replies, StatusMemoryCalibrationAndZeroLoad)
     const std::string status = "V2.1 ABCDEFGHFP400-00123 ST=7FF   \r";
     ASSERT_EQ(status.size(), 35u);
     StatusInfo info;
-    ASSERT_EQ(parseStatusReply(bytes(status), status.size(), info), kReplyOk);
+    ASSERT_EQ(parseStatusReply(bytes(status), status.size(), info), VT_OK);
     EXPECT_EQ(info.firmware, "V2.1");
     EXPECT_EQ(info.identification, "FP400-00123");
     EXPECT_DOUBLE_EQ(info.statusValue, 0x7FF * 20.0 / 4095.0);
-    EXPECT_EQ(parseStatusReply(bytes(status), 34, info), kNoReply);
+    EXPECT_EQ(parseStatusReply(bytes(status), 34, info), VT_ERR_NO_REPLY);
     std::string badStatus = status;
     badStatus[29] = 'x';
-    EXPECT_EQ(parseStatusReply(bytes(badStatus), 35, info), kBadReply);
+    EXPECT_EQ(parseStatusReply(bytes(badStatus), 35, info), VT_ERR_BAD_REPLY);
 
     char digits[2] = {};
     const std::string memoryByte = "OK          \r3F\r";
-    EXPECT_EQ(parseMemoryByteReply(bytes(memoryByte), memoryByte.size(), digits), kReplyOk);
+    EXPECT_EQ(parseMemoryByteReply(bytes(memoryByte), memoryByte.size(), digits), VT_OK);
     EXPECT_EQ(std::string(digits, 2), "3F");
-    EXPECT_EQ(parseMemoryByteReply(bytes(memoryByte), 14, digits), kBadReply);
+    EXPECT_EQ(parseMemoryByteReply(bytes(memoryByte), 14, digits), VT_ERR_BAD_REPLY);
     const std::string notOk = "NO          \r3F\r";
-    EXPECT_EQ(parseMemoryByteReply(bytes(notOk), notOk.size(), digits), kBadReply);
+    EXPECT_EQ(parseMemoryByteReply(bytes(notOk), notOk.size(), digits), VT_ERR_BAD_REPLY);
 
     CalibrationMemory memory;
     const std::string calibration = "0001F40003E80007D0150626";
-    ASSERT_EQ(parseCalibrationMemory(bytes(calibration), 24, memory), kReplyOk);
+    ASSERT_EQ(parseCalibrationMemory(bytes(calibration), 24, memory), VT_OK);
     EXPECT_FLOAT_EQ(memory.coefficients[0], 1.0f);
     EXPECT_FLOAT_EQ(memory.coefficients[1], 2.0f);
     EXPECT_FLOAT_EQ(memory.coefficients[2], 4.0f);
     EXPECT_EQ(std::string(memory.date.data(), 8), "15/06/26");
-    EXPECT_EQ(parseCalibrationMemory(bytes(calibration), 23, memory), kBadReply);
+    EXPECT_EQ(parseCalibrationMemory(bytes(calibration), 23, memory), VT_ERR_BAD_REPLY);
 
     SensorValues offsets{};
     const std::string zero = "2711000A0FA0\r";
-    ASSERT_EQ(parseZeroLoadReply(bytes(zero), zero.size(), offsets), kReplyOk);
+    ASSERT_EQ(parseZeroLoadReply(bytes(zero), zero.size(), offsets), VT_OK);
     EXPECT_EQ(offsets, (SensorValues{10001, 10, 4000}));
-    EXPECT_EQ(parseZeroLoadReply(bytes(zero), 11, offsets), kBadReply);
+    EXPECT_EQ(parseZeroLoadReply(bytes(zero), 11, offsets), VT_ERR_BAD_REPLY);
 }
 
 } // namespace

@@ -168,7 +168,7 @@ TEST_F(TrialStoreTest, ALockKeptBeyondTheRetriesKeepsTheTrialForTheNextStart)
     vt::storePolicy() = {600, 100, 200, 100};
     auto lock = std::make_unique<WriteLock>(vt::state().dataPath);
     vt::messages::reset();
-    EXPECT_EQ(record(1000, 20), vt::kTrialKept);
+    EXPECT_EQ(record(1000, 20), VT_ERR_TRIAL_KEPT);
     const QByteArray samples = finalSampleBytes();
     const int32_t durationMs = vt::posturo::posturoWorker()->storedDurationMs();
     ASSERT_EQ(samples.size(), 20 * 8);

@@ -185,7 +185,7 @@ const char *recordResultText(int32_t result)
     case -2: return "no drawing window";
     case -3: return "busy or cancelled";
     case -5: return "nothing stored (bad parameters, plate or data failure, or \"TEST\")";
-    case VT_TRIAL_KEPT:
+    case VT_ERR_TRIAL_KEPT:
         return "not stored: the database stayed busy or failed; the trial is kept in "
                "DATA/recovery and the next start offers to store it";
     default: return "unexpected result";

@@ -7,6 +7,7 @@
 #include "Log.h"
 #include "MessageHelper.h"
 #include "Processor.h"
+#include "veltra_results.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -156,7 +157,7 @@ int32_t Configuration::readAtInit()
                                               "Le fichier de configuration %1 ne peut pas être "
                                               "lu : %2.")
                       .arg(iniPath(), reason));
-        return kConfigUnreadable;
+        return VT_ERR_CONFIG_UNREADABLE;
     }
     // The file may be put in place while the warning shows: OK looks again.
     while (!iniExists()) {
@@ -206,7 +207,9 @@ int32_t Configuration::readAtInit()
 
     int32_t result = 0;
     if (pressurePlateSetUp) {
-        result = pressurePlateSetUp(values, interfaceKnown && nameKnown) == 1 ? 1 : -5;
+        result = pressurePlateSetUp(values, interfaceKnown && nameKnown) == VT_OK
+                     ? VT_OK
+                     : VT_ERR_PRESSURE_PLATE_SETUP;
     } else {
         // No pressure plate module in this build: the plate is not set up and the
         // provisional result stays undecided.

@@ -89,9 +89,6 @@ namespace vt {
 
 inline constexpr char kConfigFileName[] = "VELTRA.INI";
 inline constexpr char kPedoraFileName[] = "Pedora.INI";
-// Result of the configuration reading when VELTRA.INI exists but cannot be read.
-inline constexpr int32_t kConfigUnreadable = -9;
-
 struct CpuConfig
 {
     int readTimeoutMs = 5;
@@ -217,7 +214,7 @@ public:
     // sets the current noise threshold, reads Pedora.INI, creates the sensor folder when
     // needed, and passes the values on to the acquisition settings. Returns 1 when the
     // plate was set up, -5 when it was not, 0 when no plate module is installed, and
-    // kConfigUnreadable (logged and shown, nothing read) when the file exists but cannot
+    // VT_ERR_CONFIG_UNREADABLE (logged and shown, nothing read) when the file exists but cannot
     // be read: its defaults would point the devices at the wrong ports.
     int32_t readAtInit();
 

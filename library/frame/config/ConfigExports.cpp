@@ -15,9 +15,6 @@ namespace vt {
 
 namespace {
 
-constexpr int32_t kOk = 1;
-constexpr int32_t kUnknown = -1;
-
 // Image drawing zoom, percent.
 constexpr int32_t kZoomMinPercent = 100;
 constexpr int32_t kZoomMaxPercent = 500;
@@ -31,20 +28,20 @@ int32_t setNoiseThreshold(int32_t value)
     TAcqui &current = currentAcquisition();
     if (current.valid && current.id > 0)
         loadAcquisition(current.id);
-    return kOk;
+    return VT_OK;
 }
 
 int32_t setConfiguration(int key, int32_t value)
 {
     if (key >= 0 && key <= 28)
-        return config().display.set(key, value != 0) ? kOk : kUnknown;
+        return config().display.set(key, value != 0) ? VT_OK : VT_ERR_BAD_ARGUMENT;
     switch (key) {
     case 38: {
         QString error;
         if (!applyLanguageSlot(value, &error))
             showError(error);
         afterLanguageSwitch();
-        return kOk;
+        return VT_OK;
     }
     case 40:
         return setNoiseThreshold(value);
@@ -53,16 +50,16 @@ int32_t setConfiguration(int key, int32_t value)
             (value < kZoomMinPercent || value > kZoomMaxPercent) ? kZoomMinPercent : value;
         qDebug().noquote() << QStringLiteral("zoom %1").arg(value);
         currentAcquisition().zoomPercent = zoom;
-        return kOk;
+        return VT_OK;
     }
     case 42: {
         const auto bits = static_cast<uint32_t>(value);
         currentAcquisition().panX = static_cast<int16_t>(bits >> 16);
         currentAcquisition().panY = static_cast<int16_t>(bits & 0xFFFF);
-        return kOk;
+        return VT_OK;
     }
     default:
-        return kUnknown;
+        return VT_ERR_BAD_ARGUMENT;
     }
 }
 
@@ -79,11 +76,11 @@ int32_t getConfiguration(int key)
         int32_t firmware = 0;
         const PlateVersionQuery &query = config().plateVersionQuery;
         if (!query || !query(&fpga, &firmware))
-            return kUnknown;
+            return VT_ERR_BAD_ARGUMENT;
         return key == 45 ? fpga : firmware;
     }
     default:
-        return kUnknown;
+        return VT_ERR_BAD_ARGUMENT;
     }
 }
 
@@ -93,8 +90,8 @@ int32_t getConfiguration(int key)
 
 VT_API int32_t VTConfig(int16_t option, uint8_t on)
 {
-    return vt::guarded("VTConfig", int32_t{-1}, [&] {
-        return vt::config().display.set(option, on != 0) ? int32_t{1} : int32_t{-1};
+    return vt::guarded("VTConfig", VT_ERR_BAD_ARGUMENT, [&] {
+        return vt::config().display.set(option, on != 0) ? VT_OK : VT_ERR_BAD_ARGUMENT;
     });
 }
 
@@ -112,13 +109,13 @@ VT_API void VTRestoreConfig(void)
 
 VT_API int32_t VTSetConfiguration(int16_t key, int32_t value)
 {
-    return vt::guarded("VTSetConfiguration", int32_t{-1},
+    return vt::guarded("VTSetConfiguration", VT_ERR_BAD_ARGUMENT,
                        [&] { return vt::setConfiguration(key, value); });
 }
 
 VT_API int32_t VTGetConfiguration(int16_t key)
 {
-    return vt::guarded("VTGetConfiguration", int32_t{-1},
+    return vt::guarded("VTGetConfiguration", VT_ERR_BAD_ARGUMENT,
                        [&] { return vt::getConfiguration(key); });
 }
 
@@ -129,15 +126,15 @@ VT_API void VTConfigConstPost(void)
 
 VT_API int32_t VTSaveIni(void)
 {
-    return vt::guarded("VTSaveIni", int32_t{-1}, [] {
+    return vt::guarded("VTSaveIni", VT_ERR_INI_NOT_WRITTEN, [] {
         vt::collectConfiguration(vt::config());
-        return vt::config().saveIni() ? int32_t{1} : int32_t{-1};
+        return vt::config().saveIni() ? VT_OK : VT_ERR_INI_NOT_WRITTEN;
     });
 }
 
 VT_API int32_t VTGetUnitPressure(void)
 {
-    return vt::guarded("VTGetUnitPressure", int32_t{-1},
+    return vt::guarded("VTGetUnitPressure", VT_ERR_INTERNAL,
                        [] { return int32_t{vt::config().values.unitPressure}; });
 }
 
@@ -148,7 +145,7 @@ VT_API void VTSetUnitPressure(int32_t value)
 
 VT_API int32_t VTGetMesureSystem(void)
 {
-    return vt::guarded("VTGetMesureSystem", int32_t{-1},
+    return vt::guarded("VTGetMesureSystem", VT_ERR_INTERNAL,
                        [] { return int32_t{vt::config().values.mesureSystem}; });
 }
 
@@ -159,21 +156,21 @@ VT_API void VTSetMesureSystem(int32_t value)
 
 VT_API int32_t VTGetPressureFormat(char *buf, int32_t size)
 {
-    return vt::guarded("VTGetPressureFormat", int32_t{-1}, [&] {
+    return vt::guarded("VTGetPressureFormat", VT_ERR_INTERNAL, [&] {
         return vt::writeOutputText(vt::config().units.pressureFormat, buf, size);
     });
 }
 
 VT_API int32_t VTGetSurfFormat(char *buf, int32_t size)
 {
-    return vt::guarded("VTGetSurfFormat", int32_t{-1}, [&] {
+    return vt::guarded("VTGetSurfFormat", VT_ERR_INTERNAL, [&] {
         return vt::writeOutputText(vt::config().units.surfaceFormat, buf, size);
     });
 }
 
 VT_API int32_t VTGetPathFieldFormat(char *buf, int32_t size)
 {
-    return vt::guarded("VTGetPathFieldFormat", int32_t{-1}, [&] {
+    return vt::guarded("VTGetPathFieldFormat", VT_ERR_INTERNAL, [&] {
         return vt::writeOutputText(vt::config().units.pathLengthFormat, buf, size);
     });
 }
@@ -190,6 +187,6 @@ VT_API void VTSetLastUser(int32_t value)
 
 VT_API int32_t VTGetLastUser(void)
 {
-    return vt::guarded("VTGetLastUser", int32_t{-1},
+    return vt::guarded("VTGetLastUser", VT_ERR_INTERNAL,
                        [] { return int32_t{vt::config().values.lastUser}; });
 }

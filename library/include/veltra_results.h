@@ -1,0 +1,109 @@
+/*
+ * Veltra result codes: every result value that an export of veltra.h documents, by name.
+ *
+ * Success is 1 (or a positive count, length or identifier, as each export states); a
+ * failure is a small negative number. The numbers are those the exports have always
+ * returned, so one number can mean different things for different exports: each meaning
+ * has its own name here, and the comment beside it names the exports that return it.
+ * An export's comment in veltra.h lists which of these it can return; the value it
+ * returns when something unexpected fails inside it (logged) is one of those.
+ *
+ * Plain C: macros only, so that any host (C, C++ or a foreign-function interface) can
+ * use them; nothing here is a symbol of the library.
+ */
+#ifndef VELTRA_RESULTS_H
+#define VELTRA_RESULTS_H
+
+/* ---- Success --------------------------------------------------------------------- */
+#define VT_OK                          1   /* done */
+#define VT_OK_PLATE_LOADED             2   /* VTInit, VTTestPFVide, VTInitPlate: done, but the
+                                              zero-load reading showed a loaded force plate */
+#define VT_OK_SAMPLES_COPIED           0   /* VTLoadDataPost: the trial is current and its
+                                              samples were copied */
+#define VT_NOT_NOTIFICATION            0   /* VTNotificationRead: another event than the
+                                              library's notification */
+
+/* ---- Refusals that leave everything as it was ------------------------------------ */
+#define VT_BUSY                      (-3)  /* an acquisition export is running (see veltra.h) */
+#define VT_NOT_INITIALISED           (-10) /* before VTInit or after VTExit; nothing computed */
+
+/* ---- Failures shared by several exports ------------------------------------------ */
+#define VT_ERR_INTERNAL              (-1)  /* an unexpected failure inside the export (logged);
+                                              outputs untouched (the exports that name it) */
+#define VT_ERR_BAD_ARGUMENT          (-1)  /* an argument the export does not accept (NULL
+                                              pointer, id 0, unknown option, key, item, kind
+                                              or index); nothing changes */
+#define VT_ERR_NO_DRAWING_WINDOW     (-2)  /* no drawing window is registered (VTInitDraw), or
+                                              it was destroyed */
+#define VT_ERR_CONFIG_UNREADABLE     (-9)  /* VTInit, VTInitPlate: VELTRA.INI exists but cannot
+                                              be read (not a plain file, no permission, too
+                                              large); logged and shown */
+#define VT_ERR_PLATE_IN_USE          (-11) /* VTInit, VTInitPlate: the force plate's port is
+                                              held by another process (VTGetForcePlateInfo
+                                              VT_PLATE_INFO_HOLDER names it); logged and shown,
+                                              nothing is sent to the plate */
+
+/* ---- Lifecycle and configuration (VTInit, VTExit, VTSaveIni) ---------------------- */
+#define VT_ERR_ALREADY_INITIALISED   (-2)  /* VTInit: already initialised; nothing changes */
+#define VT_ERR_INIT_FAILED           (-3)  /* VTInit: a failure during initialisation (the
+                                              tables among them); the library is closed again */
+#define VT_ERR_PRESSURE_PLATE_SETUP  (-5)  /* VTInit: without force plate options, the pressure
+                                              plate could not be set up */
+#define VT_ERR_FORCE_PLATE_SILENT    (-6)  /* VTInit: the force plate was to be opened and did
+                                              not answer; the library stays initialised */
+#define VT_ERR_EXIT_REFUSED          (-1)  /* VTExit: an acquisition is running; nothing closed */
+#define VT_ERR_EXIT_FAILED           (-3)  /* VTExit: an unexpected failure while closing
+                                              (logged) */
+#define VT_ERR_INI_NOT_WRITTEN       (-1)  /* VTSaveIni: VELTRA.INI could not be written; the
+                                              file is unchanged */
+#define VT_ERR_NO_CONFIG_FILE        (-8)  /* VTInitPlate: VELTRA.INI does not exist */
+
+/* ---- Acquisition tables ---------------------------------------------------------- */
+#define VT_ERR_DB_NOT_REGISTERED     (-1)  /* VTCheckDBVersion: the name is not registered, its
+                                              folder does not exist, or it could not be
+                                              recreated */
+#define VT_ERR_DB_MISSING            (-2)  /* VTCheckDBVersion: no database or no table Version */
+#define VT_ERR_DB_NO_VERSION         (-3)  /* VTCheckDBVersion: Version has no row "Data" */
+#define VT_ERR_DB_VERSION_REFUSED    (-4)  /* VTCheckDBVersion: schema version below the minimum
+                                              asked, or newer than this library */
+#define VT_ERR_DB_TABLE_MISSING      (-5)  /* VTCheckDBVersion: a table listed in Version is
+                                              missing */
+#define VT_ERR_NO_ROW                (-1)  /* VTLoadData, VTDelete, VTNbImg, VTType, VTSize,
+                                              VTGetDuree, VTGetTime, VTGetDelaiImage: no such
+                                              acquisition, or it cannot be loaded */
+#define VT_ERR_FREQ_NO_ROW             0   /* VTGetFreq: no such acquisition */
+#define VT_ERR_NO_PLATE_ROW          (-2)  /* VTLoadData: no plate row for the acquisition's
+                                              plate type, or a type outside 1..14 */
+#define VT_ERR_LOAD_FAILED           (-3)  /* VTLoadData: an unexpected failure (logged) */
+#define VT_ERR_NO_IMAGE_DATA         (-4)  /* VTLoadData: no usable image data */
+#define VT_ERR_COUPLED_TRIAL_MISSING (-5)  /* VTLoadData: the posturography recording linked to
+                                              a coupled acquisition cannot be loaded */
+
+/* ---- Force plate (VTTestPFVide, VTReadCoefCalibration, VTInitPlate, VTStartAcquiCG) - */
+#define VT_ERR_PLATE_ABSENT          (-2)  /* plate not present (not opened by VTInit or
+                                              VTInitPlate, or not detected) */
+#define VT_ERR_PORT_CLOSED           (-3)  /* its port is closed or cannot be opened or
+                                              configured */
+#define VT_ERR_NO_REPLY              (-5)  /* the plate did not reply */
+#define VT_ERR_BAD_REPLY             (-6)  /* the plate's reply is malformed */
+
+/* ---- Posturography --------------------------------------------------------------- */
+#define VT_ERR_CANCELLED             (-3)  /* VTCreateEquorix: an acquisition is running,
+                                              VTCancel came before VTValidate, or "&Annuler"
+                                              was pressed */
+#define VT_ERR_NOTHING_STORED        (-5)  /* VTCreateEquorix: nothing stored (bad parameters,
+                                              plate failure, nothing decoded or recorded,
+                                              situation "TEST", or neither stored nor kept) */
+#define VT_ERR_TRIAL_KEPT            (-12) /* VTCreateEquorix: recorded but not stored; kept in
+                                              <app>/DATA/recovery/ for the next VTInit */
+#define VT_ERR_NO_FRAME              (-1)  /* VTReadCG: nothing, an acknowledgement or a bad
+                                              frame was read */
+#define VT_ERR_TRIAL_NOT_LOADED      (-1)  /* VTLoadMultiPost, VTDrawCG: a trial cannot be
+                                              loaded */
+#define VT_ERR_SAMPLE_OUT_OF_RANGE   (-2)  /* VTLoadDataPost: a sample lies beyond 1000 mm */
+#define VT_ERR_NO_CURRENT_TRIAL      (-5)  /* VTDrawCG: no trial is loaded */
+
+/* Earlier spelling of VT_ERR_TRIAL_KEPT, kept for hosts written against it. */
+#define VT_TRIAL_KEPT VT_ERR_TRIAL_KEPT
+
+#endif /* VELTRA_RESULTS_H */
