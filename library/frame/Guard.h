@@ -7,12 +7,18 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
 namespace vt {
 
 void logExportFailure(const char *exportName, const char *what) noexcept;
+
+// Called with the export's name inside each wrapper, before the body; a test may throw
+// from it to see what the export returns after a failure inside. Empty in production.
+void setExportProbe(std::function<void(const char *exportName)> probe);
+void enterExport(const char *exportName);
 
 // True while an acquisition runs: from the call of an acquisition export to its return
 // (waiting, recording, stopping, storing), and whenever the acquisition-idle flag is down.
@@ -30,11 +36,13 @@ public:
     AcquisitionScope &operator=(const AcquisitionScope &) = delete;
 };
 
-// Runs body(); an exception is logged and turned into failureResult.
+// Runs body(); an exception is logged and turned into failureResult, which must be one of
+// the failure codes the export documents, never one of its success values.
 template <typename Result, typename Body>
 Result guarded(const char *exportName, Result failureResult, Body &&body) noexcept
 {
     try {
+        enterExport(exportName);
         return body();
     } catch (const std::exception &e) {
         logExportFailure(exportName, e.what());
@@ -49,6 +57,7 @@ template <typename Body>
 void guardedVoid(const char *exportName, Body &&body) noexcept
 {
     try {
+        enterExport(exportName);
         body();
     } catch (const std::exception &e) {
         logExportFailure(exportName, e.what());

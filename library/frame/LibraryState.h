@@ -141,6 +141,8 @@ public:
     std::vector<ModuleSteps> moduleSteps;
     // Called before each step of VTInit (tests only).
     std::function<void(InitStep)> initStepProbe;
+    // Called inside each export's wrapper (tests only).
+    std::function<void(const char *)> exportProbe;
 
     // Objects kept by the modules, in the order of their creation.
     std::recursive_mutex moduleStateMutex;

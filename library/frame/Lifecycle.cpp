@@ -140,6 +140,17 @@ void setInitStepProbe(std::function<void(InitStep)> probe)
     state().initStepProbe = std::move(probe);
 }
 
+void setExportProbe(std::function<void(const char *)> probe)
+{
+    state().exportProbe = std::move(probe);
+}
+
+void enterExport(const char *exportName)
+{
+    if (state().exportProbe)
+        state().exportProbe(exportName);
+}
+
 void logExportFailure(const char *exportName, const char *what) noexcept
 {
     try {
@@ -173,7 +184,9 @@ VT_API int32_t VTGetVersion(char *buf, int32_t size)
 
 VT_API uint8_t VTTranslate(int32_t languageId)
 {
-    return vt::guarded("VTTranslate", uint8_t{1}, [&]() -> uint8_t {
+    // 0 (false) only when the call itself failed: a language that could not be switched
+    // is shown to the user and still answers 1.
+    return vt::guarded("VTTranslate", uint8_t{0}, [&]() -> uint8_t {
         QString error;
         if (!vt::applyLanguageSlot(vt::slotForLanguageId(languageId), &error))
             vt::showError(error);

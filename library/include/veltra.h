@@ -18,7 +18,7 @@
  * - Results: 1 (or a positive count or identifier) for success, a small negative code for
  *   failure, as each export documents; veltra_results.h names every one of them. No
  *   exception or signal ever leaves an export: a failure inside is logged and turned into
- *   one of the failure codes the export documents.
+ *   one of the failure codes the export documents (never a success value).
  * - Every export is called from the host's GUI thread. Long operations run inside the call
  *   and keep the host responsive by processing Qt events.
  * - VTInit must be the first call and VTExit the last.
@@ -118,7 +118,8 @@ VT_API int32_t VTGetVersion(char *buf, int32_t size);
 /* Selects the language of the library's texts and dialogs from a primary language
  * identifier (6 Danish, 7 German, 8 Greek, 9 English, 10 Spanish, 12 French, 16 Italian,
  * 17 Japanese, 19 Dutch, 21 Polish; any other selects English). Rebuilds the unit labels.
- * Returns 1 (true) even when the switch failed; the failure is shown to the user. */
+ * Returns 1 (true) also when the language files could not be switched (the failure is
+ * shown to the user); 0 (false) when an unexpected failure stopped the call (logged). */
 VT_API uint8_t VTTranslate(int32_t languageId);
 
 /* Language slot in use (1 English, 2 Italian, 3 French, 4 Spanish, 5 Dutch, 6 German,
@@ -442,7 +443,8 @@ VT_API void VTInitDraw(VTWindow window, int16_t top, int16_t left, int16_t botto
  * Acquisition control: answers of the host while an acquisition export runs.
  * =================================================================================== */
 
-/* Toggles the paused flag of the waiting phase. Returns the new state: 1 paused, 0 not.
+/* Toggles the paused flag of the waiting phase. Returns the new state: 1 paused, 0 not;
+ * -1 after an unexpected failure (logged; the flag is unchanged).
  * While paused, the waiting phase of VTCreateEquorix goes on: a VTValidate takes effect
  * once the pause is released, a VTCancel ends the wait at once. Once the trial records,
  * the flag is ignored: a posturography trial is not paused. */
@@ -494,7 +496,8 @@ VT_API int32_t VTCreateEquorix(int32_t durationMs, int32_t frequencyHz, const ch
  *   load         out  total load of the last frame (load unit of the calibration).
  *   inclination  out  antero-posterior sway angle of the last sample, degrees.
  *   lateral      out  lateral sway angle of the last sample, degrees.
- * Any pointer may be NULL. Returns the bits of the lateral angle (an IEEE single). */
+ * Any pointer may be NULL. Returns the bits of the lateral angle (an IEEE single); -1 (all
+ * bits set: a NaN, never an angle) after an unexpected failure (logged). */
 VT_API int32_t VTGetInfoAcqui(float *load, float *inclination, float *lateral);
 
 /* Live feed for the training program: VTStartAcquiCG starts streaming at 20 Hz; each
@@ -504,7 +507,7 @@ VT_API int32_t VTGetInfoAcqui(float *load, float *inclination, float *lateral);
  * configured.
  * VTReadCG: xMm, yMm out (mm; 0 and 0 when the load is below 1), load out (any may be
  * NULL). Results: 1 a frame was decoded; -1 nothing, an acknowledgement or a bad frame.
- * VTStopAcquiCG: 1. */
+ * VTStopAcquiCG: 1; -1 an unexpected failure while halting (logged). */
 VT_API int32_t VTStartAcquiCG(void);
 VT_API int32_t VTReadCG(float *xMm, float *yMm, float *load);
 VT_API int32_t VTStopAcquiCG(void);
@@ -528,7 +531,8 @@ VT_API int32_t VTLoadDataPost(int32_t id, float *destination);
 
 /* Sets the analysis window of the parameters and graphs, in whole seconds (truncated;
  * start at least 0; swapped when the end comes first; 0 and 0 = the whole trial).
- * Returns the larger of the two bounds. */
+ * Returns the larger of the two bounds; -1 after an unexpected failure (logged; the window
+ * is unchanged). */
 VT_API int32_t VTCutPosturo(float firstS, float secondS);
 
 /* Drawing options of the trajectories.

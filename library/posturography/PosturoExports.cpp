@@ -32,7 +32,7 @@ constexpr float kLoadDataLimitMm = 1000.0f;
 
 VT_API int32_t VTPause(void)
 {
-    return vt::guarded("VTPause", int32_t{0}, []() -> int32_t {
+    return vt::guarded("VTPause", VT_ERR_INTERNAL, []() -> int32_t {
         auto &ps = vt::posturo::posturoState();
         const bool paused = !ps.paused.load();
         ps.paused = paused;
@@ -62,7 +62,8 @@ VT_API int32_t VTCreateEquorix(int32_t durationMs, int32_t frequencyHz, const ch
 
 VT_API int32_t VTGetInfoAcqui(float *load, float *inclination, float *lateral)
 {
-    return vt::guarded("VTGetInfoAcqui", int32_t{0}, [&] {
+    // -1 has every bit set: a NaN, which no angle is.
+    return vt::guarded("VTGetInfoAcqui", VT_ERR_INTERNAL, [&] {
         const auto &ps = vt::posturo::posturoState();
         if (load != nullptr)
             *load = ps.lastLoad;
@@ -118,7 +119,7 @@ VT_API int32_t VTReadCG(float *xMm, float *yMm, float *load)
 
 VT_API int32_t VTStopAcquiCG(void)
 {
-    return vt::guardedIdle("VTStopAcquiCG", VT_OK, [] {
+    return vt::guardedIdle("VTStopAcquiCG", VT_ERR_INTERNAL, [] {
         auto &plate = vt::devices::forcePlate();
         plate.halt();
         plate.purge();
@@ -168,7 +169,7 @@ VT_API int32_t VTLoadDataPost(int32_t id, float *destination)
 
 VT_API int32_t VTCutPosturo(float firstS, float secondS)
 {
-    return vt::guardedIdle("VTCutPosturo", int32_t{0}, [&] {
+    return vt::guardedIdle("VTCutPosturo", VT_ERR_INTERNAL, [&] {
         auto &ps = vt::posturo::posturoState();
         ps.cut = vt::posturo::cutWindow(firstS, secondS);
         return std::max(ps.cut.startS, ps.cut.endS);
