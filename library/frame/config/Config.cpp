@@ -77,6 +77,7 @@ LibraryConfig readLibraryConfig(const platform::IniFile &ini)
     c.plate.interfaceName = ini.value(QStringLiteral("PLATE"), QStringLiteral("Interface"));
     c.plate.name = canonicalPlateName(
         ini.value(QStringLiteral("PLATE"), QStringLiteral("NAME"), QStringLiteral("ARVEN")));
+    c.plate.driverVersion = ini.value(QStringLiteral("PLATE"), QStringLiteral("DriverVersion"));
     c.plate.filter = i("PLATE", "Filter", 30);
     c.plate.usbFilter = i("PLATE", "UsbFilter", 5);
     c.plate.hvlFilter = i("PLATE", "hvlFilter", 7);

@@ -12,6 +12,10 @@
 //   PLATE / Interface: text, ""           "ISA", "PCI" or "USB" (any case)
 //   PLATE / NAME: text, "ARVEN"           plate model; "MOLTA" means QUADRIX and "MOLTA2"
 //                                         HVLQUAD (compared in upper case)
+//   PLATE / DriverVersion: text, ""       version of the installed plantix plate driver;
+//                                         "2.0" selects libhwgate.so for the plantix
+//                                         plates on USB, anything else (empty: no
+//                                         version-2 driver) libstubdrv.so (InterfaceLibraries.h)
 //   PLATE / Filter: int, 30               noise threshold (raw 0-255) of the ISA/PCI plates
 //   PLATE / UsbFilter: int, 5             noise threshold of the QUADRIX plate
 //   PLATE / hvlFilter: int, 7             noise threshold of the HVL family, the walkway
@@ -100,6 +104,7 @@ struct PlateConfig
 {
     QString interfaceName;           // as read ("ISA", "PCI", "USB" in any case)
     QString name = QStringLiteral("ARVEN"); // canonical, upper case
+    QString driverVersion;           // DriverVersion, as read
     int filter = 30;                 // noise thresholds, raw pressure 0..255
     int usbFilter = 5;
     int hvlFilter = 7;
