@@ -1,6 +1,7 @@
 // The pressure plate models: one table that every module asks for a model's facts (image
 // size, family, how it is read, memory, rate, normalisation, modules laid end to end, noise
-// threshold key, colour class ranges, aged-plate correction) instead of testing type
+// threshold key, colour class ranges, aged-plate correction, image reading and corrections,
+// ghost cells) instead of testing type
 // numbers or names itself.
 //
 // The type number is the ID_Pla of the plate table and of stored acquisitions. The plate
@@ -17,6 +18,7 @@ namespace vt {
 
 // Type numbers that code needs by name.
 inline constexpr int32_t kPlateQuadrix = 7;
+inline constexpr int32_t kPlateHv40 = 8;
 inline constexpr int32_t kPlateHvlQuad = 9;
 inline constexpr int32_t kPlateLane64 = 10;
 inline constexpr int32_t kPlateWalkway = 12;
@@ -39,6 +41,17 @@ enum class PlateInterface {
     HvMux,      // the QUADRIX interface library
     UsbPipe,    // the library's USB pipe layer, one image per scan
     WalkwayPipe // the USB pipe layer; records into its own memory, read back afterwards
+};
+
+// How one image is read and corrected in this version.
+enum class PlateReading {
+    None,          // nothing is read: the buffer keeps its contents
+    QuadrixWindow, // a 48 x 48 window of the 64 x 64 sensor, one value per call
+    PlantixScans,  // 40 x 40 images, several scans averaged cell by cell
+    UsbHvlQuad,    // one scan over the USB pipes, with the correction bytes of the plate
+    UsbPcb40,      // one scan over the USB pipes, the first column checked against the second
+    UsbPcb64,      // one scan over the USB pipes, the first and the middle columns checked
+    Walkway        // records into its own memory (walkway module)
 };
 
 // Key of VELTRA.INI [PLATE] that holds a model's noise threshold (raw 0-255).
@@ -72,6 +85,10 @@ struct PlateModel
     NoiseThresholdKey thresholdKey;
     ColourClassRanges colourClasses;
     bool agedPlateCorrection; // recordings of an aged plate are corrected when loaded
+    PlateReading reading;
+    // The ghost-cell settings of VELTRA.INI [quadrix] and the positioning accessory
+    // (CONFIG/Positioneur) apply to this 48 x 48 plate.
+    bool ghostCells;
 };
 
 // Every model, by increasing type number.
