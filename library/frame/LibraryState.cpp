@@ -30,6 +30,8 @@ struct StateHolder
         state->log.write(QStringLiteral("03- finalization - Typedef"));
         state->acqui = TAcqui{};
         state->log.write(QStringLiteral("01- finalization - Acquis"));
+        // The pressure plate stops measuring and closes its device before its line.
+        runUnloadSteps(UnloadStep::Plates);
         state->log.write(QStringLiteral("finalization - Plate"));
         // The modules' objects go now, the last created first: the workers before the
         // plates they read, and the force plate's port, open with its object until now.

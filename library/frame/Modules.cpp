@@ -33,6 +33,14 @@ void runExitSteps(ExitStep step, const InitOptions &options, bool wasInitialised
     }
 }
 
+void runUnloadSteps(UnloadStep step)
+{
+    for (const ModuleSteps &module : state().moduleSteps) {
+        if (module.unloadAt == step && module.unload)
+            module.unload();
+    }
+}
+
 namespace detail {
 
 ModuleState &moduleState(std::type_index type, std::unique_ptr<ModuleState> (*create)())

@@ -21,6 +21,11 @@ enum class ExitStep {
     Plates = 2,  // after the workers: the plates halt and close their ports
 };
 
+// Places in the unload of the library where module steps run.
+enum class UnloadStep {
+    Plates = 1, // before "finalization - Plate": the pressure plates stop and close
+};
+
 struct ModuleSteps
 {
     const char *name = "";
@@ -32,6 +37,9 @@ struct ModuleSteps
     // or missing VTInit.
     ExitStep exitAt = ExitStep::Workers;
     std::function<void(const InitOptions &, bool wasInitialised)> exit;
+    // Runs when the library unloads, at unloadAt; the module's objects still exist.
+    UnloadStep unloadAt = UnloadStep::Plates;
+    std::function<void()> unload;
 };
 
 // Adds a module's steps. Steps of one place run in the order of registration.
@@ -40,6 +48,7 @@ void registerModule(ModuleSteps steps);
 // Runs the steps registered for one place (called by the lifecycle only).
 int32_t runInitSteps(InitStep step, const InitOptions &options);
 void runExitSteps(ExitStep step, const InitOptions &options, bool wasInitialised);
+void runUnloadSteps(UnloadStep step);
 
 // An object a module keeps from its first use to the unload of the library. The library
 // state owns it; the unload destroys these objects in the reverse order of their creation,

@@ -380,6 +380,44 @@ VT_API void VTSetProPlate(int32_t flag);
 VT_API int32_t VTGetForcePlateInfo(int32_t item, char *buf, int32_t size);
 
 /* ===================================================================================
+ * Pressure plate: the plate named in VELTRA.INI ([PLATE] NAME, Interface), set up by
+ * VTInit from the plate table (its row of the same name). Images are one byte per cell
+ * (raw pressure 0..255), row by row. Type numbers: 1 ARVEN, 2 SORVEN, 3 PLANO, 4 PLANOPCI,
+ * 5 ARVENPCI, 6 SORVENPCI, 7 QUADRIX, 8 HV40, 9 HVLQUAD, 10 LANE64, 11 HVL40PCB,
+ * 12 STRIDEX, 13 LANE128, 14 HVL64PCB. VTGetConfiguration keys 45 and 46 give the FPGA
+ * and firmware versions of an HVL-family plate.
+ * =================================================================================== */
+
+/* Images per second that the plate delivers: read for half a second and counted (QUADRIX
+ * starts measuring first; the HVL family answers 100 at once without measuring). Returns
+ * 0 when the plate cannot measure or reads no images in this version; VT_BUSY (-3) while
+ * an acquisition runs. */
+VT_API int32_t VTScanSpeed(void);
+
+/* Builds the ghost-cell list of a QUADRIX or HVLQUAD plate: with nothing on the plate,
+ * reads ten images 100 ms apart, takes each cell's maximum, applies the column and
+ * diagonal filters when [quadrix] fColonne and fDiagonale are on (with Filtered), and
+ * writes the cells that still read non-zero to VELTRA.INI [quadrix] GhostTable (indices
+ * joined by ","). The list applies from the next image on when [quadrix] Filtered and
+ * fGhost are on. Returns the number of cells listed; -1 the plate is neither QUADRIX nor
+ * HVLQUAD, or is not open or cannot start; VT_BUSY (-3) while an acquisition runs. */
+VT_API int32_t VTBuildGhostList(void);
+
+/* Sets the noise threshold (raw pressure): VTSetConfiguration(40, threshold & 0xFF).
+ * The first argument is not used. Returns that call's result (1). */
+VT_API int32_t VTSetFilter(int32_t ignored, int32_t threshold);
+
+/* The current noise threshold (raw pressure 0..255); both return the same value. */
+VT_API uint8_t VTGetFilter(void);
+VT_API uint8_t VTGetUsbFilter(void);
+
+/* Type number of the library's pressure plate (0 when none was set up). */
+VT_API int32_t VTGetPlateAcq(void);
+
+/* Type number of the plate of the current acquisition (0 when none is loaded). */
+VT_API int32_t VTGetPlateMeasure(void);
+
+/* ===================================================================================
  * Colour scale: the library-wide palette of 39 colours used by every drawing, and the
  * colour legends. A colour is an int32_t with red in the low byte, green in the second
  * and blue in the third byte. Entries: 0 background, 1..20 pressure classes (1 lowest),

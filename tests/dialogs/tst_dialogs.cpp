@@ -29,6 +29,10 @@
 
 namespace {
 
+// VTInit in podometric mode answers -5 when the pressure plate cannot be set up: the test
+// folders hold no plate rows.
+constexpr int32_t kReadyWithoutPressurePlate = -5;
+
 class Walkway : public vt::PlateInfo
 {
 public:
@@ -471,7 +475,8 @@ TEST_F(DialogTest, WaitWindowShowsOnlyWithItsAnimation)
 
 TEST_F(DialogTest, InitCreatesTheDialogsTheOptionsAskForAndExitReleasesThem)
 {
-    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_PARAM_DYN | VT_OPT_PARAM_POS), 1);
+    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_PARAM_DYN | VT_OPT_PARAM_POS),
+              kReadyWithoutPressurePlate);
     auto &scope = *vt::state().initScope;
     QPointer<vt::TfmParamDyn> dyn = scope.paramDyn.get();
     QPointer<vt::TfmParamPos> pos = scope.paramPos.get();
@@ -507,7 +512,7 @@ TEST_F(DialogTest, InitCreatesTheDialogsTheOptionsAskForAndExitReleasesThem)
     }
 
     ASSERT_EQ(VTCheckDBVersion("RURUVUZE", 1, 25), 1);
-    ASSERT_EQ(VTInit(nullptr, nullptr, "RURUVUZE", 0), 1);
+    ASSERT_EQ(VTInit(nullptr, nullptr, "RURUVUZE", 0), kReadyWithoutPressurePlate);
     EXPECT_FALSE(vt::state().initScope->paramDyn);
     EXPECT_FALSE(vt::state().initScope->paramPos);
     EXPECT_TRUE(vt::state().initScope->msgBox);
@@ -519,7 +524,8 @@ TEST_F(DialogTest, DialogsTakeTheirValuesFromTheConfigurationFile)
     m_folder.write("VELTRA.INI", "[DYNAMIC]\r\nDuration=2.4\r\nNBImgMax=300\r\nFreq=80\r\n"
                                  "FreqSlow=25\r\nFreqNorm=50\r\nFreqFast=80\r\nFreqRun=120\r\n"
                                  "[POSTURO]\r\nScanFact=20\r\n[Dynamic]\r\nVideo=1\r\n");
-    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_PARAM_DYN | VT_OPT_PARAM_POS), 1);
+    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_PARAM_DYN | VT_OPT_PARAM_POS),
+              kReadyWithoutPressurePlate);
     vt::TfmParamDyn &dyn = *vt::state().initScope->paramDyn.get();
     auto *list = child<QComboBox>(dyn, "cbType");
     EXPECT_EQ(items(list), QStringList({"25 img/s", "50 img/s", "80 img/s", "120 img/s"}));

@@ -43,7 +43,8 @@ TEST(ForeignHost, CallsExportsByNameWithoutQt)
     const std::string v(version);
     EXPECT_TRUE(v == "6.40" || v == "6,40") << v;
 
-    EXPECT_EQ(init(nullptr, nullptr, "EQUORIX", 0), 1);
+    // Podometric mode without plate rows: ready, but the pressure plate is not set up.
+    EXPECT_EQ(init(nullptr, nullptr, "EQUORIX", 0), -5);
     EXPECT_EQ(init(nullptr, nullptr, "EQUORIX", 0), -2);
     EXPECT_EQ(translate(12), 1);
     EXPECT_EQ(slot(), 3);
@@ -77,7 +78,7 @@ TEST(ForeignHost, UnloadWritesTheLastLineOfEachModule)
             auto init = symbol<int32_t (*)(void *, void *, const char *, int32_t)>(lib, "VTInit");
             auto exitLib = symbol<int32_t (*)()>(lib, "VTExit");
             const bool ok = lib != nullptr && checkDb("EQUORIX", 1, 25) == 1
-                            && init(nullptr, nullptr, "EQUORIX", 0) == 1 && exitLib() == 1;
+                            && init(nullptr, nullptr, "EQUORIX", 0) == -5 && exitLib() == 1;
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

@@ -16,6 +16,10 @@
 
 namespace {
 
+// VTInit in podometric mode answers -5 when the pressure plate cannot be set up: the test
+// folders hold no plate rows.
+constexpr int32_t kReadyWithoutPressurePlate = -5;
+
 class LifecycleTest : public ::testing::Test
 {
 protected:
@@ -41,7 +45,7 @@ protected:
 
 TEST_F(LifecycleTest, LogStartsWithVersionLineAndRecordsInitAndExit)
 {
-    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), 1);
+    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), kReadyWithoutPressurePlate);
     ASSERT_EQ(VTExit(), 1);
     const QStringList lines = logLines();
     ASSERT_FALSE(lines.isEmpty());
@@ -62,7 +66,7 @@ TEST_F(LifecycleTest, LogStartsWithVersionLineAndRecordsInitAndExit)
 TEST_F(LifecycleTest, SecondInitIsRefusedAndFirstStaysValid)
 {
     QWidget host;
-    ASSERT_EQ(VTInit(nullptr, &host, "EQUORIX", VT_OPT_POSTURO & 0), 1);
+    ASSERT_EQ(VTInit(nullptr, &host, "EQUORIX", VT_OPT_POSTURO & 0), kReadyWithoutPressurePlate);
     EXPECT_EQ(VTInit(nullptr, nullptr, "OTHER", 0), -2);
     EXPECT_EQ(vt::state().databaseName, "EQUORIX");
     EXPECT_EQ(vt::state().hostWindow.data(), &host);
@@ -70,12 +74,12 @@ TEST_F(LifecycleTest, SecondInitIsRefusedAndFirstStaysValid)
     EXPECT_EQ(VTExit(), 1);
     EXPECT_TRUE(vt::state().notInitialised);
     // A new initialisation is allowed after VTExit.
-    EXPECT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), 1);
+    EXPECT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), kReadyWithoutPressurePlate);
 }
 
 TEST_F(LifecycleTest, ExitIsRefusedWhileAnAcquisitionRuns)
 {
-    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), 1);
+    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), kReadyWithoutPressurePlate);
     vt::state().acquisitionIdle = false;
     EXPECT_EQ(VTExit(), -1);
     EXPECT_FALSE(vt::state().notInitialised);
@@ -120,12 +124,12 @@ TEST_F(LifecycleTest, FailureDuringInitClosesTheLibraryAgain)
     EXPECT_EQ(vt::state().initScope, nullptr);
     EXPECT_TRUE(logLines().contains("Error code -3"));
     vt::setInitStepProbe({});
-    EXPECT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), 1);
+    EXPECT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), kReadyWithoutPressurePlate);
 }
 
 TEST_F(LifecycleTest, SlotConstantsFollowTheMode)
 {
-    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), 1);
+    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), kReadyWithoutPressurePlate);
     EXPECT_EQ(vt::state().slots.first, 6);
     EXPECT_EQ(vt::state().slots.step, 4);
     EXPECT_EQ(vt::state().slots.count, 4);
@@ -142,7 +146,7 @@ TEST_F(LifecycleTest, SlotConstantsFollowTheMode)
 TEST_F(LifecycleTest, DeletingTheLogStopsLoggingWithoutErrors)
 {
     ASSERT_TRUE(QFile::remove(m_folder.file("_veltra.log")));
-    EXPECT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), 1);
+    EXPECT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), kReadyWithoutPressurePlate);
     EXPECT_EQ(VTExit(), 1);
     EXPECT_FALSE(QFile::exists(m_folder.file("_veltra.log")));
 }
@@ -193,7 +197,7 @@ TEST(Notification, PostedEventReachesTheHostWithItsParameters)
     vt::state().relocate(folder.path());
     ASSERT_EQ(VTCheckDBVersion("EQUORIX", 1, 25), 1);
     auto *host = new Host;
-    ASSERT_EQ(VTInit(nullptr, host, "EQUORIX", 0), 1);
+    ASSERT_EQ(VTInit(nullptr, host, "EQUORIX", 0), kReadyWithoutPressurePlate);
     vt::postNotification(VT_MSG_VIDEO_TIMESTAMP, 5, 123456);
     EXPECT_EQ(host->message, 0) << "posted, not sent";
     QCoreApplication::processEvents();
