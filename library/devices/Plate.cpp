@@ -42,9 +42,41 @@ void runEvents()
         QCoreApplication::processEvents();
 }
 
+// The plate link over the USB pipe layer.
+class UsbPlateLink : public PlateLink
+{
+public:
+    explicit UsbPlateLink(hvlink::LinkSettings settings) : m_link(std::move(settings)) {}
+    int32_t open() override { return m_link.openPlate(); }
+    void close() override { m_link.close(); }
+    bool isOpen() const override { return m_link.isOpen(); }
+    bool startScan() override { return m_link.startScan(); }
+    bool readImage(std::span<uint8_t> cells, int timeoutMs) override
+    {
+        return m_link.readImage(cells.data(), cells.size(), timeoutMs);
+    }
+    int noiseThreshold() override { return m_link.noiseThreshold(); }
+    std::array<uint8_t, 5> corrections() const override { return m_link.corrections(); }
+    bool versionNumbers(int32_t *fpga, int32_t *firmware) override
+    {
+        return m_link.versionNumbers(fpga, firmware);
+    }
+
+private:
+    hvlink::Link m_link;
+};
+
 } // namespace
 
-TPlate::TPlate() = default;
+std::unique_ptr<PlateLink> makeUsbPlateLink(hvlink::LinkSettings settings)
+{
+    return std::make_unique<UsbPlateLink>(std::move(settings));
+}
+
+TPlate::TPlate()
+{
+    makeLink = [] { return makeUsbPlateLink(hvlink::LinkSettings::fromConfiguration()); };
+}
 
 TPlate::~TPlate()
 {

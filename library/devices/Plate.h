@@ -26,6 +26,7 @@
 //           (stop) is not measuring.
 #pragma once
 
+#include "Hvlink.h"
 #include "PlateImage.h"
 #include "TAcqui.h"
 
@@ -104,6 +105,9 @@ public:
     virtual bool versionNumbers(int32_t *fpga, int32_t *firmware) = 0;
 };
 
+// The link of the plates on the USB pipes (hvlink) with these settings.
+std::unique_ptr<PlateLink> makeUsbPlateLink(hvlink::LinkSettings settings);
+
 // Waits of the plate's device steps, in ms; tests shorten them.
 struct PlateTiming
 {
@@ -166,8 +170,8 @@ public:
     // --- devices ------------------------------------------------------------------------
     QuadrixFunctions quadrix;
     PlantixFunctions plantix;
-    // Makes the link of an HVL-family plate (set once by the USB module; tests install a
-    // simulated one). Without it an HVL plate cannot be set up.
+    // Makes the link of an HVL-family plate: the USB pipes of the configured device root
+    // (tests may install another). Without it an HVL plate cannot be set up.
     std::function<std::unique_ptr<PlateLink>()> makeLink;
     PlateTiming timing;
 
