@@ -29,6 +29,7 @@
 #include "Hvlink.h"
 #include "PlateImage.h"
 #include "TAcqui.h"
+#include "veltra_results.h"
 
 #include <QString>
 
@@ -53,7 +54,7 @@ inline constexpr int32_t kPlateNotOpen = -1;
 inline constexpr int32_t kNotMeasuring = -3;
 inline constexpr int32_t kMeasureRefused = -3;
 // VTBuildGhostList: not QUADRIX nor HVLQUAD, or the plate cannot start.
-inline constexpr int32_t kNoGhostList = -1;
+inline constexpr int32_t kNoGhostList = VT_ERR_NO_GHOST_LIST;
 // Images per second reported for the HVL family without measuring.
 inline constexpr int32_t kHvlScanSpeed = 100;
 // HVL family: reads of this many scans or more read nothing.

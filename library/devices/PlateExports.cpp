@@ -13,7 +13,7 @@ VT_API int32_t VTScanSpeed(void)
 
 VT_API int32_t VTBuildGhostList(void)
 {
-    return vt::guardedIdle("VTBuildGhostList", vt::devices::kNoGhostList,
+    return vt::guardedIdle("VTBuildGhostList", int32_t{VT_ERR_NO_GHOST_LIST},
                            [] { return vt::devices::pressurePlate().buildGhostList(); });
 }
 

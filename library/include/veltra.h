@@ -399,8 +399,9 @@ VT_API int32_t VTScanSpeed(void);
  * diagonal filters when [quadrix] fColonne and fDiagonale are on (with Filtered), and
  * writes the cells that still read non-zero to VELTRA.INI [quadrix] GhostTable (indices
  * joined by ","). The list applies from the next image on when [quadrix] Filtered and
- * fGhost are on. Returns the number of cells listed; -1 the plate is neither QUADRIX nor
- * HVLQUAD, or is not open or cannot start; VT_BUSY (-3) while an acquisition runs. */
+ * fGhost are on. Returns the number of cells listed; VT_ERR_NO_GHOST_LIST (-1) the plate
+ * is neither QUADRIX nor HVLQUAD, or is not open or cannot start; VT_BUSY (-3) while an
+ * acquisition runs. */
 VT_API int32_t VTBuildGhostList(void);
 
 /* Sets the noise threshold (raw pressure): VTSetConfiguration(40, threshold & 0xFF).

@@ -87,6 +87,10 @@
 #define VT_ERR_NO_REPLY              (-5)  /* the plate did not reply */
 #define VT_ERR_BAD_REPLY             (-6)  /* the plate's reply is malformed */
 
+/* ---- Pressure plate ------------------------------------------------------------- */
+#define VT_ERR_NO_GHOST_LIST         (-1)  /* VTBuildGhostList: the plate is neither QUADRIX
+                                              nor HVLQUAD, or is not open or cannot start */
+
 /* ---- Posturography --------------------------------------------------------------- */
 #define VT_ERR_CANCELLED             (-3)  /* VTCreateEquorix: an acquisition is running,
                                               VTCancel came before VTValidate, or "&Annuler"

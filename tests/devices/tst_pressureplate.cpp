@@ -20,7 +20,7 @@ namespace {
 
 using namespace vt::devices;
 
-constexpr int32_t kPlateNotSetUp = -5; // VTInit in podometric mode
+constexpr int32_t kPlateNotSetUp = VT_ERR_PRESSURE_PLATE_SETUP; // VTInit, podometric mode
 
 // An HVL link that answers from memory.
 struct FakeLinkState

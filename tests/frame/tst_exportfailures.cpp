@@ -19,8 +19,9 @@ protected:
     {
         vt::state().relocate(m_folder.path());
         ASSERT_EQ(VTCheckDBVersion("EQUORIX", 1, 25), VT_OK);
-        // Initialised and idle: the wrappers reach the body instead of refusing.
-        ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), VT_OK);
+        // Initialised and idle: the wrappers reach the body instead of refusing. The test
+        // folder holds no plate rows, so the pressure plate is not set up.
+        ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), VT_ERR_PRESSURE_PLATE_SETUP);
         vt::setExportProbe([](const char *) { throw std::runtime_error("injected"); });
     }
     void TearDown() override

@@ -18,7 +18,7 @@ namespace {
 
 // VTInit in podometric mode answers -5 when the pressure plate cannot be set up: the test
 // folders hold no plate rows.
-constexpr int32_t kReadyWithoutPressurePlate = -5;
+constexpr int32_t kReadyWithoutPressurePlate = VT_ERR_PRESSURE_PLATE_SETUP;
 
 class LifecycleTest : public ::testing::Test
 {
