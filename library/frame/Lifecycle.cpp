@@ -16,12 +16,30 @@
 
 #include <QLocale>
 #include <chrono>
+#include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
 namespace vt {
 
 namespace {
+
+// A host that ends without VTExit: what VTInit created (windows, table connections) is
+// released by an exit handler registered at the end of the first VTInit, after Qt built
+// the process-wide objects those use (the platform plug-in, the SQL connection list). Exit
+// handlers run in reverse order of registration, so this one runs while those still exist;
+// released later, at the library's own unload, they would take the process down.
+void releaseInitScopeAtProcessExit()
+{
+    state().initScope.reset();
+}
+
+void releaseInitScopeBeforeQtAtExit()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] { std::atexit(releaseInitScopeAtProcessExit); });
+}
 
 void enter(InitStep step)
 {
@@ -120,6 +138,7 @@ int32_t initLibrary(VTWindow host, const char *database, int32_t options)
         enter(InitStep::Finish);
         st.notInitialised = false;
         st.hostWindow = static_cast<QWidget *>(host);
+        releaseInitScopeBeforeQtAtExit();
         if (result == 0)
             result = VT_OK;
         logLine(QStringLiteral("VTInit --- end"));

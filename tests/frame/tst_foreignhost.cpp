@@ -54,21 +54,24 @@ TEST(ForeignHost, CallsExportsByNameWithoutQt)
     // The library is not unloaded: the Qt application object it created lives on.
 }
 
-TEST(ForeignHost, UnloadWritesTheLastLineOfEachModule)
+namespace {
+
+// Runs a host in a fresh process that loads the library, initialises it, closes it with
+// VTExit or not, and ends, so that the library is unloaded with the process. The process
+// runs the calling test again from its start: it takes the folder made here through
+// homeVariable. Returns the lines of the library log.
+std::vector<std::string> runHostToTheEnd(const char *homeVariable, bool callExit)
 {
-    // The process below runs this test again from its start: it takes the folder made here.
     std::string folder;
-    if (const char *given = std::getenv("VT_UNLOAD_HOME")) {
+    if (const char *given = std::getenv(homeVariable)) {
         folder = given;
     } else {
         char made[] = "/tmp/vt-unload-XXXXXX";
-        ASSERT_NE(mkdtemp(made), nullptr);
+        EXPECT_NE(mkdtemp(made), nullptr);
         folder = made;
-        ASSERT_EQ(setenv("VT_UNLOAD_HOME", made, 1), 0);
+        setenv(homeVariable, made, 1);
     }
-    ASSERT_EQ(setenv("EQUORIX_HOME", folder.c_str(), 1), 0);
-    // A fresh process loads the library, initialises and closes it, and ends: the library
-    // is unloaded with it.
+    setenv("EQUORIX_HOME", folder.c_str(), 1);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -78,7 +81,8 @@ TEST(ForeignHost, UnloadWritesTheLastLineOfEachModule)
             auto init = symbol<int32_t (*)(void *, void *, const char *, int32_t)>(lib, "VTInit");
             auto exitLib = symbol<int32_t (*)()>(lib, "VTExit");
             const bool ok = lib != nullptr && checkDb("EQUORIX", 1, 25) == 1
-                            && init(nullptr, nullptr, "EQUORIX", 0) == -5 && exitLib() == 1;
+                            && init(nullptr, nullptr, "EQUORIX", 0) == -5
+                            && (!callExit || exitLib() == 1);
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -87,13 +91,37 @@ TEST(ForeignHost, UnloadWritesTheLastLineOfEachModule)
     std::vector<std::string> lines;
     for (std::string line; std::getline(log, line);)
         lines.push_back(line.substr(0, line.find('\r')));
+    std::filesystem::remove_all(folder);
+    return lines;
+}
+
+std::vector<std::string> lastLines(const std::vector<std::string> &lines, size_t count)
+{
+    if (lines.size() < count)
+        return lines;
+    return std::vector<std::string>(lines.end() - static_cast<long>(count), lines.end());
+}
+
+} // namespace
+
+TEST(ForeignHost, UnloadWritesTheLastLineOfEachModule)
+{
     const std::vector<std::string> last = {
         "VTExit - end function",       "04- finalization - Main",
         "03- finalization - Typedef",  "01- finalization - Acquis",
         "finalization - Plate",        "xx- finalization - Postcomm",
     };
-    ASSERT_GE(lines.size(), last.size());
-    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(last.size()), lines.end()),
-              last);
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(lastLines(runHostToTheEnd("VT_UNLOAD_HOME", true), last.size()), last);
+}
+
+// A host that ends without VTExit: the windows and table connections VTInit made are
+// released before Qt's own process-wide objects go, and the unload still runs in order.
+TEST(ForeignHost, HostEndingWithoutExitUnloadsInOrder)
+{
+    const std::vector<std::string> last = {
+        "VTInit --- end",             "04- finalization - Main",
+        "03- finalization - Typedef", "01- finalization - Acquis",
+        "finalization - Plate",       "xx- finalization - Postcomm",
+    };
+    EXPECT_EQ(lastLines(runHostToTheEnd("VT_UNLOAD_HOME_NO_EXIT", false), last.size()), last);
 }
