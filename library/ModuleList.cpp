@@ -3,6 +3,7 @@
 #include "AcqPosturo.h"
 #include "Plate.h"
 #include "PlatePosturo.h"
+#include "PodoModule.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ namespace {
     vt::devices::registerPressurePlate();
     vt::devices::registerModule();
     vt::posturo::registerModule();
+    vt::podo::registerModule();
     return true;
 }();
 

@@ -26,11 +26,12 @@ LAYERS = [
     ("devices", ["library/devices"]),
     ("posturography maths", ["library/posturography/maths"]),
     ("posturography", ["library/posturography"]),
+    ("podometry maths", ["library/podometry/maths"]),
     ("podometry", ["library/podometry"]),
     ("walkway", ["library/walkway"]),
 ]
 # Pure layers: plain computation that uses no other layer.
-PURE = {"posturography maths"}
+PURE = {"posturography maths", "podometry maths"}
 # Files directly in library/ (the list of modules) sit above every layer.
 LIBRARY_TOP = "library"
 
