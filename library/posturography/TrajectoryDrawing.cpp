@@ -1,6 +1,7 @@
 #include "TrajectoryDrawing.h"
 
 #include "AcquisitionStore.h"
+#include "ImageNumberCheck.h"
 #include "LibraryState.h"
 #include "Log.h"
 #include "MessageHelper.h"
@@ -211,22 +212,6 @@ std::optional<NormRectangle> readNorm(int32_t normKey)
                          q.value(3).toDouble()};
 }
 
-QString imageNumberMessage(const QString &head, int32_t count, int32_t id, int32_t kind,
-                           int32_t samples, bool wideLabels)
-{
-    // Line feed before carriage return, as the message has always been laid out.
-    const QString eol = QStringLiteral("\n\r");
-    if (!wideLabels)
-        return head + QString::number(count) + eol + QStringLiteral("Function       :VTDrawCG")
-               + eol + QStringLiteral("Acqui ID       :") + QString::number(id) + eol
-               + QStringLiteral("Acqui type     :") + QString::number(kind) + eol
-               + QStringLiteral("Acqui NbImg    :") + QString::number(samples);
-    return head + QString::number(count) + eol + QStringLiteral("Function         :VTDrawCG")
-           + eol + QStringLiteral("Acqui ID         :") + QString::number(id) + eol
-           + QStringLiteral("Acqui Type       :") + QString::number(kind) + eol
-           + QStringLiteral("Acqui NbImg      :") + QString::number(samples);
-}
-
 double referenceY(int32_t shoeSize, ReferenceKind kind)
 {
     return footReferences(shoeSize, currentSettings(), kind).yRefMm;
@@ -379,15 +364,10 @@ int32_t drawCG(int32_t id, int32_t count, int32_t offsetX, int32_t offsetY, floa
     const auto samples = static_cast<int32_t>(ps.main.sampleCount());
     auto wanted = static_cast<int32_t>(static_cast<uint16_t>(count & 0xFFFF));
     if (ps.main.id == 0 || samples == 0) {
-        showError(imageNumberMessage(QStringLiteral("Acqui not loaded : "), wanted, id,
-                                     ps.main.kind, samples, true));
+        showNotLoaded("VTDrawCG", wanted, id, ps.main.kind, samples);
         return VT_ERR_NO_CURRENT_TRIAL;
     }
-    if (wanted == 0 || wanted > samples) {
-        showError(imageNumberMessage(QStringLiteral("Invalid img nr : "), wanted, id,
-                                     ps.main.kind, samples, false));
-        wanted = 1;
-    }
+    wanted = checkImageNumber("VTDrawCG", wanted, id, ps.main.kind, samples);
     DrawSettings s;
     s.offsetX = static_cast<int16_t>(offsetX & 0xFFFF);
     s.offsetY = static_cast<int16_t>(offsetY & 0xFFFF);
