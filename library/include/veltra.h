@@ -479,6 +479,44 @@ VT_API void VTInitDraw(VTWindow window, int16_t top, int16_t left, int16_t botto
                        int16_t right);
 
 /* ===================================================================================
+ * Pressure image drawing: images of the current acquisition drawn into the drawing
+ * target (VTInitDraw) as one dot per loaded cell, its colour the cell's pressure class
+ * (VTSetColor entries 1..20) and its half-size class / 40 of the cell (at least the
+ * minimum dot size). The resolution factor is the display mode of VTConfig (option 1:
+ * each image doubled once, 2: twice, 25: three times; none: the plate's own cells), the
+ * zoom percent and pan (pixels) those of VTSetConfiguration keys 41 and 42, the zoom
+ * factor that of the last VTDrawCG (1 until then). Cells below the plate's noise
+ * threshold, and cells of 0, are not drawn.
+ * =================================================================================== */
+
+/* Sets the dot style of every pressure image drawing (library-wide, kept until changed).
+ *   shape          in  0 rectangles, 1 ellipses (default 0).
+ *   minimumDotPx   in  lower bound of a dot's half-size, 0..64 pixels (default 1).
+ *   ghost          in  non-zero: a silhouette is drawn underneath, full-cell dots in
+ *                      colour 33 (the foot's maximum image for a two-foot dynamic
+ *                      acquisition, the image itself otherwise); default 0.
+ *   singleColour   in  non-zero: dots and silhouette outlined in colour 34 (default 0).
+ * Results: 1; -1 a shape or size outside those ranges (nothing changes). */
+VT_API int32_t VTSetDrawStyle(uint8_t shape, int32_t minimumDotPx, uint8_t ghost,
+                              uint8_t singleColour);
+
+/* Draws one image of acquisition id (loaded when it is not the current one; 0 = the
+ * current one) into the drawing window.
+ *   imageNumber  in  from 1. Kind 0 draws its image; kinds 1, 2 and 4 image imageNumber
+ *                    of 1..N; kind 5 image imageNumber of its recorded images and their
+ *                    maximum image (N + 1). Kind 1 (two feet, N images): imageNumber above
+ *                    N/2 draws the foot's maximum image; part 2 draws image N/2 + n.
+ *   part         in  1 left foot, 2 right foot, other values the whole acquisition.
+ *   option       in  kept with the acquisition for the host.
+ * Other kinds draw nothing and return 1.
+ * Results: 1; 0 an image number outside a kind-5 acquisition ("no img invalid" logged,
+ * nothing drawn); -1 the acquisition cannot be loaded (window cleared); -2 no drawing
+ * window; -5 no acquisition loaded ("Acqui not loaded : ...") or an image number 0 or
+ * beyond N ("Invalid img nr : ..."), nothing drawn; -3 while an acquisition export runs;
+ * -10 before VTInit or after VTExit. */
+VT_API int32_t VTDraw(int32_t id, int32_t imageNumber, uint8_t part, int32_t option);
+
+/* ===================================================================================
  * Acquisition control: answers of the host while an acquisition export runs.
  * =================================================================================== */
 

@@ -107,6 +107,16 @@
 #define VT_ERR_SAMPLE_OUT_OF_RANGE   (-2)  /* VTLoadDataPost: a sample lies beyond 1000 mm */
 #define VT_ERR_NO_CURRENT_TRIAL      (-5)  /* VTDrawCG: no trial is loaded */
 
+/* ---- Pressure image drawing (VTDraw and the multi-image drawings) ------------------ */
+#define VT_NO_STEP_IMAGE               0   /* VTDraw: the image number lies outside a walkway
+                                              (kind 5) acquisition; nothing drawn */
+#define VT_ERR_ACQUISITION_NOT_LOADED (-1) /* VTDraw and the multi-image drawings: the
+                                              acquisition cannot be loaded (the drawing
+                                              window is cleared to the background) */
+#define VT_ERR_BAD_IMAGE_NUMBER      (-5)  /* VTDraw and the multi-image drawings: no
+                                              acquisition is loaded, or an image number is
+                                              0 or beyond its images ("Invalid img nr : ...") */
+
 /* Earlier spelling of VT_ERR_TRIAL_KEPT, kept for hosts written against it. */
 #define VT_TRIAL_KEPT VT_ERR_TRIAL_KEPT
 

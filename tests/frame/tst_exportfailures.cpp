@@ -107,6 +107,8 @@ TEST_F(ExportFailureTest, EachExportAnswersItsDocumentedFailureCode)
          VT_ERR_SAMPLE_OUT_OF_RANGE},
         {"VTCutPosturo", [] { return VTCutPosturo(0.0f, 0.0f); }, VT_ERR_INTERNAL},
         {"VTDrawCG", [] { return VTDrawCG(0, 1, 0, 0, 1.0f, 0, 0); }, VT_ERR_TRIAL_NOT_LOADED},
+        {"VTSetDrawStyle", [] { return VTSetDrawStyle(0, 1, 0, 0); }, VT_ERR_BAD_ARGUMENT},
+        {"VTDraw", [] { return VTDraw(0, 1, 0, 0); }, VT_ERR_ACQUISITION_NOT_LOADED},
         {"VTDrawMultiCG", [&] { return VTDrawMultiCG(ids, 0, 0, 0, 1.0f, 0, 0); },
          VT_ERR_NO_DRAWING_WINDOW},
         {"VTCalculPost", [&] { return VTCalculPost(1, 0, nullptr, nullptr); },

@@ -1,0 +1,276 @@
+// Pressure images drawn into the host's window: the image VTDraw chooses, its results,
+// and what lands on the window's picture.
+#include "AcquisitionStore.h"
+#include "ColorScale.h"
+#include "ImageStream.h"
+#include "LibraryState.h"
+#include "MessageHelper.h"
+#include "PressureDrawing.h"
+#include "PressureFixture.h"
+#include "StorageFixture.h"
+#include "WindowBinding.h"
+#include "veltra.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+constexpr int kSide = 48;             // QUADRIX: 48 x 48 cells
+constexpr int kCells = kSide * kSide;
+constexpr int kWindowPx = 480;        // 10-pixel cells
+constexpr int kMarkerRow = 10;
+constexpr uint8_t kMarker = 250;      // class 20 on every plate
+constexpr uint8_t kFaint = 5;         // class 1 on the QUADRIX plate (0..8)
+
+QRgb paletteRgb(int index)
+{
+    const uint32_t c = vt::colors::color(index);
+    return qRgb(vt::colors::redOf(c), vt::colors::greenOf(c), vt::colors::blueOf(c));
+}
+
+// Centre pixel of a 10-pixel cell: round(10 k + 5.5).
+int centreOf(int cell)
+{
+    return 10 * cell + 6;
+}
+
+class PressureDrawingTest : public vt::test::StorageTest
+{
+protected:
+    void SetUp() override
+    {
+        StorageTest::SetUp();
+        init();
+        ASSERT_NE(vt::openTables(), nullptr);
+        vt::messages::reset();
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(kWindowPx, kWindowPx);
+    }
+    void TearDown() override
+    {
+        VTConfig(1, 0);
+        VTSetDrawStyle(0, 1, 0, 0);
+        VTInitDraw(nullptr, 0, 0, 0, 0);
+        m_window.reset();
+        StorageTest::TearDown();
+    }
+
+    void registerWindow()
+    {
+        VTInitDraw(m_window.get(), 0, 0, kWindowPx, kWindowPx);
+    }
+
+    // Stores an acquisition of the kind with n recorded images on the QUADRIX plate; image
+    // i of the stream holds the marker in column i of the marker row.
+    int32_t store(int kind, int n)
+    {
+        vt::TAcqui &a = vt::currentAcquisition();
+        a = vt::TAcqui{};
+        a.kind = static_cast<int16_t>(kind);
+        a.imageCount = n;
+        a.imageSize = kCells;
+        a.plate.typeNumber = 7;
+        a.frequencyHz = 50;
+        const auto total = static_cast<int>(vt::imagesInStream(kind, n));
+        a.images = QByteArray(qsizetype(total) * kCells, '\0');
+        for (int i = 0; i < total; ++i)
+            a.images[qsizetype(i) * kCells + kMarkerRow * kSide + i] = static_cast<char>(kMarker);
+        const int32_t id = vt::saveNewAcquisition();
+        vt::currentAcquisition() = vt::TAcqui{}; // VTDraw loads it again
+        return id;
+    }
+
+    QImage picture() const { return *vt::backingImage(m_window.get()); }
+
+    // Stream index of the image whose marker the picture shows, -1 when none or several.
+    int drawnMarker() const
+    {
+        const QImage img = picture();
+        int found = -1;
+        for (int i = 0; i < kSide; ++i) {
+            if (img.pixel(centreOf(i), centreOf(kMarkerRow)) == paletteRgb(20)) {
+                if (found >= 0)
+                    return -1;
+                found = i;
+            }
+        }
+        return found;
+    }
+
+    std::unique_ptr<QWidget> m_window;
+};
+
+TEST_F(PressureDrawingTest, RefusesWithoutWindowOrAcquisition)
+{
+    const int32_t id = store(vt::kKindStatic, 1);
+    EXPECT_EQ(VTDraw(id, 1, 0, 0), VT_ERR_NO_DRAWING_WINDOW);
+    EXPECT_FALSE(vt::podo::drawLiveImage(nullptr, vt::currentAcquisition().plate, 0));
+
+    registerWindow();
+    EXPECT_EQ(VTDraw(0, 1, 0, 0), VT_ERR_BAD_IMAGE_NUMBER) << "nothing loaded";
+    ASSERT_FALSE(vt::messages::shown().isEmpty());
+    EXPECT_TRUE(vt::messages::shown().last().startsWith(
+        QStringLiteral("Acqui not loaded : 1\n\rFunction         :VTDraw\n\r")))
+        << vt::messages::shown().last().toStdString();
+
+    // An acquisition that cannot be loaded clears the window to the background.
+    vt::drawInWindow(m_window.get(), [](QPainter &p) { p.fillRect(0, 0, 50, 50, Qt::green); });
+    EXPECT_EQ(VTDraw(id + 100, 1, 0, 0), VT_ERR_ACQUISITION_NOT_LOADED);
+    EXPECT_EQ(picture().pixel(10, 10), paletteRgb(vt::colors::kBackground));
+
+    VTExit();
+    EXPECT_EQ(VTDraw(id, 1, 0, 0), VT_NOT_INITIALISED);
+}
+
+TEST_F(PressureDrawingTest, ChoosesTheImageOfTheFootAndNumber)
+{
+    registerWindow();
+    const int32_t dynamic = store(vt::kKindDynamic, 20);
+    const int32_t positional = store(vt::kKindPositional, 5);
+    const int32_t statik = store(vt::kKindStatic, 1);
+    const int32_t steps = store(vt::kKindSteps, 3);
+    struct Case
+    {
+        int32_t id;
+        int32_t number;
+        uint8_t part;
+        int32_t result;
+        int drawn; // stream index, counted from 0
+    };
+    const Case cases[] = {
+        {dynamic, 3, 2, VT_OK, 12}, // right foot: image N/2 + 3 = 13
+        {dynamic, 3, 1, VT_OK, 2},
+        {dynamic, 3, 0, VT_OK, 2},
+        {dynamic, 10, 2, VT_OK, 19},
+        {dynamic, 11, 1, VT_OK, 20}, // beyond N/2: the left foot's maximum image
+        {dynamic, 20, 2, VT_OK, 21},
+        {dynamic, 11, 0, VT_OK, 21},
+        {positional, 5, 0, VT_OK, 4},
+        {statik, 1, 2, VT_OK, 0},
+        {steps, 2, 0, VT_OK, 1},
+        {steps, 4, 0, VT_OK, 3}, // the walkway's maximum image
+    };
+    for (const Case &c : cases) {
+        vt::eraseWindow(m_window.get(), Qt::black);
+        EXPECT_EQ(VTDraw(c.id, c.number, c.part, 0), c.result) << c.id << " " << c.number;
+        EXPECT_EQ(drawnMarker(), c.drawn) << c.id << " " << c.number << " part " << c.part;
+    }
+    EXPECT_EQ(vt::currentAcquisition().footSelection, 0);
+    EXPECT_EQ(vt::currentAcquisition().currentImage, 4);
+
+    // Numbers outside the acquisition draw nothing.
+    const Case refused[] = {
+        {dynamic, 0, 2, VT_ERR_BAD_IMAGE_NUMBER, -1},
+        {dynamic, 21, 1, VT_ERR_BAD_IMAGE_NUMBER, -1},
+        {positional, 6, 0, VT_ERR_BAD_IMAGE_NUMBER, -1},
+        {statik, 2, 0, VT_ERR_BAD_IMAGE_NUMBER, -1},
+        {steps, 5, 0, VT_NO_STEP_IMAGE, -1},
+        {steps, -1, 0, VT_NO_STEP_IMAGE, -1},
+    };
+    for (const Case &c : refused) {
+        vt::messages::reset();
+        vt::eraseWindow(m_window.get(), Qt::black);
+        EXPECT_EQ(VTDraw(c.id, c.number, c.part, 0), c.result) << c.id << " " << c.number;
+        EXPECT_EQ(picture().pixel(5, 5), qRgb(0, 0, 0)) << "window untouched";
+        if (c.result == VT_NO_STEP_IMAGE) {
+            EXPECT_TRUE(vt::messages::shown().isEmpty());
+            EXPECT_TRUE(logLines().contains(QStringLiteral("no img invalid")));
+        } else {
+            ASSERT_EQ(vt::messages::shown().size(), 1);
+            EXPECT_TRUE(vt::messages::shown().first().startsWith(
+                QStringLiteral("Invalid img nr : %1\n\rFunction       :VTDraw\n\r")
+                    .arg(c.number)));
+        }
+    }
+}
+
+TEST_F(PressureDrawingTest, DotSizesAndDoublingOnTheWindowPicture)
+{
+    registerWindow();
+    vt::TAcqui &a = vt::currentAcquisition();
+    a = vt::TAcqui{};
+    a.kind = vt::kKindStatic;
+    a.imageCount = 1;
+    a.imageSize = kCells;
+    a.plate.typeNumber = 7;
+    a.images = QByteArray(kCells, '\0');
+    a.images[kMarkerRow * kSide + 3] = static_cast<char>(kMarker);
+    a.images[kMarkerRow * kSide + 6] = static_cast<char>(kFaint);
+    // Row 0: 0, 100, 0.
+    a.images[1] = static_cast<char>(100);
+    const int32_t id = vt::saveNewAcquisition();
+    ASSERT_GT(id, 0);
+    a = vt::TAcqui{};
+
+    ASSERT_EQ(VTDraw(id, 1, 0, 0), VT_OK);
+    QImage img = picture();
+    const int y = centreOf(kMarkerRow);
+    // Class 20 on a 10-pixel cell: half-size 5, the whole cell and one pixel more.
+    EXPECT_EQ(img.pixel(centreOf(3) - 5, y), paletteRgb(20));
+    EXPECT_EQ(img.pixel(centreOf(3) + 5, y), paletteRgb(20));
+    EXPECT_EQ(img.pixel(centreOf(3) - 6, y), paletteRgb(0));
+    EXPECT_EQ(img.pixel(centreOf(3) + 6, y), paletteRgb(0));
+    // Class 1: the minimum half-size 1.
+    EXPECT_EQ(img.pixel(centreOf(6) - 1, y), paletteRgb(1));
+    EXPECT_EQ(img.pixel(centreOf(6) + 1, y), paletteRgb(1));
+    EXPECT_EQ(img.pixel(centreOf(6) - 2, y), paletteRgb(0));
+    EXPECT_EQ(img.pixel(centreOf(6) + 2, y), paletteRgb(0));
+
+    // Factor 2 (display option 1): row 0, 100, 0 becomes 0, 50, 100, 50, 0, 0 on 5-pixel
+    // cells, centres at round(5 k + 3).
+    ASSERT_EQ(VTConfig(1, 1), VT_OK);
+    ASSERT_EQ(VTDraw(id, 1, 0, 0), VT_OK);
+    img = picture();
+    const int plate = 7;
+    const QRgb expected[] = {paletteRgb(0),
+                             paletteRgb(vt::colors::colorClass(plate, 50)),
+                             paletteRgb(vt::colors::colorClass(plate, 100)),
+                             paletteRgb(vt::colors::colorClass(plate, 50)),
+                             paletteRgb(0),
+                             paletteRgb(0)};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(img.pixel(5 * k + 3, 3), expected[k]) << "doubled cell " << k;
+    EXPECT_NE(expected[1], expected[2]);
+}
+
+TEST_F(PressureDrawingTest, LiveImagesAndTheirScreenshot)
+{
+    registerWindow();
+    vt::PlateDescription plate;
+    plate.typeNumber = 7;
+    plate.columns = kSide;
+    plate.rows = kSide;
+    std::vector<uint8_t> feet(kCells, 0);
+    const std::vector<uint8_t> right = vt::test::footPrint(kSide / 2, kSide);
+    const std::vector<uint8_t> left = vt::test::footPrint(kSide / 2, kSide, true);
+    for (int r = 0; r < kSide; ++r) {
+        for (int c = 0; c < kSide / 2; ++c) {
+            feet[std::size_t(r * kSide + c)] = left[std::size_t(r * kSide / 2 + c)];
+            feet[std::size_t(r * kSide + kSide / 2 + c)] = right[std::size_t(r * kSide / 2 + c)];
+        }
+    }
+    ASSERT_EQ(VTConfig(1, 1), VT_OK);
+    ASSERT_EQ(VTSetDrawStyle(1, 1, 1, 0), VT_OK);
+    ASSERT_TRUE(vt::podo::drawLiveImage(feet.data(), plate, 5));
+    const QImage shown = m_window->grab().toImage();
+    EXPECT_EQ(shown, picture().convertToFormat(shown.format()));
+    QDir().mkpath(QStringLiteral(VT_BIN_DIR "/../screenshots"));
+    EXPECT_TRUE(shown.save(QStringLiteral(VT_BIN_DIR "/../screenshots/vtdraw-live.png")));
+
+    // Styles outside their ranges are refused and change nothing.
+    EXPECT_EQ(VTSetDrawStyle(2, 1, 0, 0), VT_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(VTSetDrawStyle(0, -1, 0, 0), VT_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(VTSetDrawStyle(0, 65, 0, 0), VT_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(vt::podo::drawStyle().shape, vt::podo::DotShape::Ellipse);
+    EXPECT_TRUE(vt::podo::drawStyle().ghost);
+
+    // Without a window nothing is drawn.
+    VTInitDraw(nullptr, 0, 0, 0, 0);
+    EXPECT_FALSE(vt::podo::drawLiveImage(feet.data(), plate, 5));
+}
+
+} // namespace
