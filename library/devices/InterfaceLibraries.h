@@ -36,6 +36,8 @@
 // interface library allows (the acquisition worker).
 #pragma once
 
+#include "PlateImage.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -82,11 +84,11 @@ typedef int (*ReglageTensionSortieArvenFn)(int card, int level);        // outpu
 typedef int (*AcquisitionImageArvenFn)(int card, unsigned char *image); // 1024 bytes
 }
 
-// QUADRIX: cells a side of the sensor, of the window the library reads, and the first
-// column and row of that window (the window is centred).
-inline constexpr int kQuadrixSensorCells = 64;
-inline constexpr int kQuadrixWindowCells = 48;
-inline constexpr int kQuadrixWindowFirst = (kQuadrixSensorCells - kQuadrixWindowCells) / 2;
+// QUADRIX: cells a side of the sensor and of the window the library reads (its first
+// column and row: kQuadrixWindowFirst, the window is centred).
+inline constexpr int kQuadrixSensorCells = kQuadrixSensorSide;
+inline constexpr int kQuadrixWindowCells = kGhostImageSide;
+static_assert(kQuadrixWindowFirst == (kQuadrixSensorCells - kQuadrixWindowCells) / 2);
 // Plantix: bytes of one 40 × 40 image, and the answer asking for a new initialisation.
 inline constexpr int kPlantixImageBytes = 40 * 40;
 inline constexpr int kPlantixReinitialise = -2;

@@ -25,15 +25,41 @@ using Clock = std::chrono::steady_clock;
 Q_LOGGING_CATEGORY(lcPlate, "veltra.plate")
 
 const QString kGhostSection = QStringLiteral("quadrix");
-constexpr int kGhostImages = 10;      // images whose maximum gives the ghost list
-constexpr int kPlantixImageBytes = 1600; // one 40 × 40 image of the plantix interface
-constexpr int32_t kPlantixReinit = -2;   // the plantix interface must be initialised again
-constexpr int kNameChars = 20;           // Name of the plate table
+constexpr int kGhostImages = 10;   // images whose maximum gives the ghost list
+constexpr int kNameChars = 20;     // Name of the plate table
+constexpr int kPlantixCard = 0;    // the plantix interface serves one card
+constexpr int32_t kMuxChannel = 0; // the QUADRIX sensor values are on channel 0
 
-InterfaceLoader &interfaceLoader()
+// The plate's calls into a loaded QUADRIX library. Each call holds the library, so it
+// stays loaded while the plate can still call it.
+QuadrixFunctions quadrixCalls(const HvMuxFunctions &mux)
 {
-    static InterfaceLoader loader;
-    return loader;
+    const std::shared_ptr<const platform::InterfaceLibrary> library = mux.library;
+    QuadrixFunctions f;
+    f.test = [library, fn = mux.muxTest] { return fn(); };
+    f.open = [library, fn = mux.muxOpen] { return fn(); };
+    f.measure = [library, fn = mux.muxMeasure] { return fn(); };
+    f.close = [library, fn = mux.muxClose] { return fn(); };
+    f.setPictures = [library, fn = mux.muxSetPictures](int32_t count) { return fn(count); };
+    f.getPictures = [library, fn = mux.muxGetPictures](int32_t *count) { return fn(count); };
+    f.getValue = [library, fn = mux.muxGetWert](int32_t channel, int32_t x, int32_t y,
+                                                int32_t *value) {
+        return fn(channel, x, y, value);
+    };
+    return f;
+}
+
+// The HV40 plate's calls into a loaded plantix library, holding it likewise.
+Hv40Functions hv40Calls(const PlantixFunctions &plantix)
+{
+    const std::shared_ptr<const platform::InterfaceLibrary> library = plantix.library;
+    Hv40Functions f;
+    f.init = [library, fn = plantix.initInterfacePlantix](int32_t card) { return fn(card); };
+    f.read4040 = [library, fn = plantix.acquisitionImagePlantix4040](int32_t card,
+                                                                    uint8_t *image) {
+        return fn(card, image);
+    };
+    return f;
 }
 
 void runEvents()
@@ -151,7 +177,7 @@ int32_t TPlate::openQuadrix()
 
 int32_t TPlate::openPlantix()
 {
-    if (!plantix.loaded() || plantix.init(0) < 0)
+    if (!plantix.loaded() || plantix.init(kPlantixCard) < 0)
         return kSetUpFailed;
     m_opened = true;
     return kSetUpOk;
@@ -263,7 +289,7 @@ int32_t TPlate::readImage(uint8_t *buffer, int scans)
 
 int32_t TPlate::readQuadrix(uint8_t *buffer)
 {
-    if (!m_opened)
+    if (!m_opened || !quadrix.loaded())
         return kPlateNotOpen;
     if (!m_measuring)
         return kNotMeasuring;
@@ -276,7 +302,7 @@ int32_t TPlate::readQuadrix(uint8_t *buffer)
     }
     quadrixWindow(image, [this](int x, int y) {
         int32_t value = 0;
-        quadrix.getValue(0, x, y, &value);
+        quadrix.getValue(kMuxChannel, x, y, &value);
         return static_cast<uint8_t>(std::clamp(value, 0, 255));
     });
     correctQuadrixImage(image, corrections());
@@ -285,9 +311,9 @@ int32_t TPlate::readQuadrix(uint8_t *buffer)
 
 int32_t TPlate::readPlantixOnce(uint8_t *buffer)
 {
-    if (plantix.read4040(0, buffer) == kPlantixReinit) {
-        plantix.init(0);
-        plantix.read4040(0, buffer);
+    if (plantix.read4040(kPlantixCard, buffer) == kPlantixReinitialise) {
+        plantix.init(kPlantixCard);
+        plantix.read4040(kPlantixCard, buffer);
     }
     return kImageRead;
 }
@@ -337,33 +363,34 @@ int32_t TPlate::startMeasuring()
 {
     const PlateModel *plateModel = model();
     if (plateModel == nullptr || plateModel->reading != PlateReading::QuadrixWindow)
-        return m_opened ? kSetUpOk : kPlateNotOpen;
+        return m_opened ? kMeasuringOk : kPlateNotOpen;
     if (m_measuring)
-        return kSetUpOk;
-    if (!m_opened)
+        return kMeasuringOk;
+    if (!m_opened || !quadrix.loaded())
         return kPlateNotOpen;
     if (quadrix.open() != 0)
         return kMeasureRefused;
+    // 0 pictures: measure until stopped.
     quadrix.setPictures(0);
     m_measuring = true;
     quadrix.measure();
-    return kSetUpOk;
+    return kMeasuringOk;
 }
 
 int32_t TPlate::stopMeasuring()
 {
     const PlateModel *plateModel = model();
     if (plateModel == nullptr || plateModel->reading != PlateReading::QuadrixWindow)
-        return kSetUpOk;
+        return kMeasuringOk;
     if (!config().values.quadrixStopAcquiContinue)
-        return kSetUpOk;
-    if (!m_opened)
+        return kMeasuringOk;
+    if (!m_opened || !quadrix.loaded())
         return kPlateNotOpen;
     if (!m_measuring)
         return kNotMeasuring;
     m_measuring = false;
     quadrix.close();
-    return kSetUpOk;
+    return kMeasuringOk;
 }
 
 int32_t TPlate::scanSpeed()
@@ -373,13 +400,13 @@ int32_t TPlate::scanSpeed()
         return 0;
     switch (plateModel->reading) {
     case PlateReading::QuadrixWindow:
-        if (startMeasuring() != kSetUpOk)
+        if (startMeasuring() != kMeasuringOk)
             return 0;
         wait(timing.quadrixStartMs);
         break;
     case PlateReading::PlantixScans:
         if (!m_opened) {
-            if (!plantix.loaded() || plantix.init(0) < 0)
+            if (!plantix.loaded() || plantix.init(kPlantixCard) < 0)
                 return 0;
             m_opened = true;
         }
@@ -407,7 +434,7 @@ int32_t TPlate::buildGhostList()
     const PlateModel *plateModel = model();
     if (plateModel == nullptr || !plateModel->ghostCells || m_description.imageSize <= 0)
         return kNoGhostList;
-    if (!m_opened || startMeasuring() != kSetUpOk)
+    if (!m_opened || startMeasuring() != kMeasuringOk)
         return kNoGhostList;
     const size_t size = size_t(m_description.imageSize);
     std::vector<uint8_t> maximum(size, 0);
@@ -462,17 +489,46 @@ void TPlate::shutDown()
     m_opened = false;
 }
 
+bool TPlate::hasInterfaceFor(const PlateModel &plateModel) const
+{
+    switch (plateModel.interfaceKind) {
+    case PlateInterface::HvMux: return quadrix.loaded();
+    case PlateInterface::Plantix: return plantix.loaded();
+    case PlateInterface::StubDriver: return false;
+    case PlateInterface::None:
+    case PlateInterface::UsbPipe:
+    case PlateInterface::WalkwayPipe: break;
+    }
+    return true;
+}
+
+void TPlate::useInterface(const InterfaceLoad &load)
+{
+    if (load.hvMux)
+        quadrix = quadrixCalls(*load.hvMux);
+    if (load.plantix)
+        plantix = hv40Calls(*load.plantix);
+}
+
+void TPlate::dropInterface()
+{
+    quadrix = {};
+    plantix = {};
+}
+
 namespace {
 
 struct PressurePlateHolder : ModuleState
 {
     TPlate plate;
-    // Whatever the old folder's settings opened is closed; the next set-up reads anew.
-    void relocated() override { plate.shutDown(); }
+    // Whatever the old folder's settings opened is closed, and the interface libraries
+    // come from the new folder's plugins/; the next set-up reads anew.
+    void relocated() override
+    {
+        plate.shutDown();
+        plate.dropInterface();
+    }
 };
-
-// The interface library is loaded once per process.
-bool g_interfaceTried = false;
 
 } // namespace
 
@@ -481,26 +537,17 @@ TPlate &pressurePlate()
     return moduleState<PressurePlateHolder>().plate;
 }
 
-void setInterfaceLoader(InterfaceLoader loader)
-{
-    interfaceLoader() = std::move(loader);
-}
-
 int32_t pressurePlateSetUp(const LibraryConfig &settings, bool loadInterface)
 {
     TPlate &plate = pressurePlate();
     plate.readTimeoutMs = settings.cpu.readTimeoutMs;
     const PlateModel *plateModel = plateModelForName(settings.plate.name);
-    const bool needsLibrary = plateModel != nullptr
-                              && plateModel->interfaceKind != PlateInterface::None
-                              && plateModel->interfaceKind != PlateInterface::UsbPipe
-                              && plateModel->interfaceKind != PlateInterface::WalkwayPipe;
-    if (loadInterface && needsLibrary && !g_interfaceTried) {
-        g_interfaceTried = true;
-        if (interfaceLoader())
-            interfaceLoader()(plate, *plateModel, settings.plate.interfaceName);
-        else
-            logLine(QStringLiteral("No interface library for ") + settings.plate.name);
+    // The library is loaded once and its functions kept; one that failed to load is
+    // tried again at the next start, once the operator had a chance to install it.
+    if (loadInterface && plateModel != nullptr && !plate.hasInterfaceFor(*plateModel)) {
+        const InterfaceLoad load = loadInterfaceLibrary(settings);
+        showInterfaceLoadError(load);
+        plate.useInterface(load);
     }
     return plate.setUp(settings.plate.name);
 }

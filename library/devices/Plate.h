@@ -7,8 +7,9 @@
 // Ownership:
 //   TPlate
 //     ├─ PlateLink (HVL family: the USB pipes of the plate; open from set-up to close())
-//     ├─ QuadrixFunctions / PlantixFunctions (the functions of the interface library
-//     │   that the model needs, loaded once per process; empty when none is loaded)
+//     ├─ QuadrixFunctions / Hv40Functions (calls into the interface library the model
+//     │   needs, loaded at the first set-up that needs it and kept until the application
+//     │   folder moves; each call holds the library loaded; empty when none is loaded)
 //     └─ ghost list (read from VELTRA.INI [quadrix] at set-up)
 //
 // Models and how they are read come from the plate model table (PlateModels.h): QUADRIX
@@ -17,16 +18,20 @@
 // (PlateImage.h). The other models read nothing in this version.
 //
 // Result codes:
-//   set up: 1 opened; -1 no plate row, wrong or absent device, model not readable;
-//           -5 (QUADRIX) the plate does not answer its test.
-//   read image: 1 one image read and corrected; 0 nothing read (no picture ready clears
-//           the image; an HVL failure leaves the buffer as it was); -1 not open;
-//           -3 (QUADRIX) not measuring.
-//   start / stop measuring (QUADRIX): 1; -1 not open; -3 the plate refuses to start, or
-//           (stop) is not measuring.
+//   set up: kSetUpOk opened; kSetUpFailed no plate row, wrong or absent device, model not
+//           readable, HV40 without its interface library or plate; kQuadrixAbsent
+//           (QUADRIX) no interface library, or the plate does not answer its test.
+//   read image: kImageRead one image read and corrected; kNothingRead nothing read (no
+//           QUADRIX picture ready clears the image; a failed HVL transfer leaves the
+//           buffer as it was); kPlateNotOpen; kNotMeasuring (QUADRIX).
+//   startMeasuring / stopMeasuring (QUADRIX; the others answer kMeasuringOk when open):
+//           kMeasuringOk started, already measuring, stopped, or kept measuring by the
+//           settings; kPlateNotOpen; kMeasureRefused the plate does not start (an
+//           acquisition reports the plate absent); kNotMeasuring (stop) nothing to stop.
 #pragma once
 
 #include "Hvlink.h"
+#include "InterfaceLibraries.h"
 #include "PlateImage.h"
 #include "TAcqui.h"
 #include "veltra_results.h"
@@ -52,6 +57,7 @@ inline constexpr int32_t kImageRead = 1;
 inline constexpr int32_t kNothingRead = 0;
 inline constexpr int32_t kPlateNotOpen = -1;
 inline constexpr int32_t kNotMeasuring = -3;
+inline constexpr int32_t kMeasuringOk = 1;
 inline constexpr int32_t kMeasureRefused = -3;
 // VTBuildGhostList: not QUADRIX nor HVLQUAD, or the plate cannot start.
 inline constexpr int32_t kNoGhostList = VT_ERR_NO_GHOST_LIST;
@@ -61,7 +67,7 @@ inline constexpr int32_t kHvlScanSpeed = 100;
 inline constexpr int kHvlMaxScans = 5;
 
 // The functions of the QUADRIX interface library that the plate calls (each answers the
-// library's own result: 0 success).
+// library's own result: 0 success). Tests may install their own.
 struct QuadrixFunctions
 {
     std::function<int32_t()> test;    // 0: a plate answers
@@ -76,11 +82,13 @@ struct QuadrixFunctions
                                  && getValue; }
 };
 
-// The functions of the plantix interface library (HV40).
-struct PlantixFunctions
+// The functions of the plantix interface library that the HV40 plate calls.
+struct Hv40Functions
 {
-    std::function<int32_t(int32_t)> init;                  // negative: no plate
-    std::function<int32_t(int32_t, uint8_t *image)> read4040; // 1600 bytes; -2: init again
+    std::function<int32_t(int32_t)> init; // negative: no plate
+    // One 40 × 40 image (kPlantixImageBytes); negative: nothing read, and
+    // kPlantixReinitialise: the interface must be initialised again first.
+    std::function<int32_t(int32_t, uint8_t *image)> read4040;
 
     bool loaded() const { return init && read4040; }
 };
@@ -142,7 +150,9 @@ public:
     // --- images -------------------------------------------------------------------------
     // Reads one image of imageSize() cells into buffer (scans: see the models).
     int32_t readImage(uint8_t *buffer, int scans);
-    // QUADRIX continuous measuring.
+    // QUADRIX continuous measuring: an acquisition starts it before its first image and
+    // stops it after the last (stopping does nothing while [QUADRIX] StopAcquiContinue is
+    // off, so the plate keeps measuring between acquisitions). Codes at the top.
     int32_t startMeasuring();
     int32_t stopMeasuring();
     // Images per second the plate delivers; 0 when it cannot measure.
@@ -170,7 +180,15 @@ public:
 
     // --- devices ------------------------------------------------------------------------
     QuadrixFunctions quadrix;
-    PlantixFunctions plantix;
+    Hv40Functions plantix;
+    // Whether the functions the model's interface library gives are in place (true for a
+    // model that needs none, false for the ARVEN mats, whose functions are not kept).
+    bool hasInterfaceFor(const PlateModel &model) const;
+    // Takes the functions of a loaded interface library; a failed load changes nothing.
+    void useInterface(const InterfaceLoad &load);
+    // Forgets the interface functions (the application folder moved: its plugins/ holds
+    // the libraries to use from now on).
+    void dropInterface();
     // Makes the link of an HVL-family plate: the USB pipes of the configured device root
     // (tests may install another). Without it an HVL plate cannot be set up.
     std::function<std::unique_ptr<PlateLink>()> makeLink;
@@ -207,15 +225,10 @@ private:
 TPlate &pressurePlate();
 
 // The configuration's plate set-up: loads the interface library the model needs (when
-// loadInterface) and sets the plate up from the plate table. 1 set up, otherwise the
-// set-up's failure.
+// loadInterface and the plate has not its functions yet; a failure shows the operator
+// why, and the set-up then fails) and sets the plate up from the plate table. 1 set up,
+// otherwise the set-up's failure.
 int32_t pressurePlateSetUp(const LibraryConfig &config, bool loadInterface);
-
-// Loads the interface library of a model and fills the plate's function tables; installed
-// by the interface-library module. Returns false (after telling the user) when it cannot.
-using InterfaceLoader =
-    std::function<bool(TPlate &plate, const PlateModel &model, const QString &interfaceName)>;
-void setInterfaceLoader(InterfaceLoader loader);
 
 // Registers the pressure plate's set-up, version query and unload with the frame.
 void registerPressurePlate();

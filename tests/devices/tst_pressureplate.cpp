@@ -128,6 +128,7 @@ protected:
         TPlate &plate = pressurePlate();
         plate.timing = {0, 0, 0, 50, 0, 0, 100, 0};
         plate.quadrix = {};
+        plate.plantix = {};
         plate.makeLink = [s = m_link] { return std::make_unique<FakeLink>(s); };
     }
     void TearDown() override
@@ -136,6 +137,7 @@ protected:
         pressurePlate().shutDown();
         pressurePlate().makeLink = {};
         pressurePlate().quadrix = {};
+        pressurePlate().plantix = {};
         vt::messages::reset();
     }
     int32_t initWith(const QByteArray &ini)
