@@ -309,13 +309,14 @@ int32_t TPlate::readQuadrix(uint8_t *buffer)
     return kImageRead;
 }
 
-int32_t TPlate::readPlantixOnce(uint8_t *buffer)
+bool TPlate::readPlantixOnce(uint8_t *image)
 {
-    if (plantix.read4040(kPlantixCard, buffer) == kPlantixReinitialise) {
+    int32_t result = plantix.read4040(kPlantixCard, image);
+    if (result == kPlantixReinitialise) {
         plantix.init(kPlantixCard);
-        plantix.read4040(kPlantixCard, buffer);
+        result = plantix.read4040(kPlantixCard, image);
     }
-    return kImageRead;
+    return result >= 0;
 }
 
 int32_t TPlate::readPlantix(uint8_t *buffer, int scans)
@@ -323,14 +324,21 @@ int32_t TPlate::readPlantix(uint8_t *buffer, int scans)
     // The interface always delivers 40 × 40 cells.
     if (!plantix.loaded() || m_description.imageSize != kPlantixImageBytes)
         return kNothingRead;
-    if (scans <= 1)
-        return scans < 0 ? kNothingRead : readPlantixOnce(buffer);
-    if (scans > kMaxAveragedScans)
+    if (scans < 0 || scans > kMaxAveragedScans)
         return kNothingRead;
-    std::vector<uint8_t> scratch(size_t(scans) * kPlantixImageBytes);
-    for (int s = 0; s < scans; ++s)
-        readPlantixOnce(scratch.data() + size_t(s) * kPlantixImageBytes);
-    averageScans(scratch, scans, std::span<uint8_t>(buffer, kPlantixImageBytes));
+    // Every scan lands in a scratch area first: when one fails the caller's image stays
+    // as it was, rather than averaging an image that never arrived.
+    const int reads = std::max(scans, 1);
+    std::vector<uint8_t> scratch(size_t(reads) * kPlantixImageBytes);
+    for (int s = 0; s < reads; ++s) {
+        if (!readPlantixOnce(scratch.data() + size_t(s) * kPlantixImageBytes)) {
+            qCDebug(lcPlate).noquote() << QStringLiteral("plantix: scan %1 of %2 not read")
+                                              .arg(s + 1)
+                                              .arg(reads);
+            return kNothingRead;
+        }
+    }
+    averageScans(scratch, reads, std::span<uint8_t>(buffer, kPlantixImageBytes));
     return kImageRead;
 }
 

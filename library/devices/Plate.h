@@ -22,8 +22,8 @@
 //           readable, HV40 without its interface library or plate; kQuadrixAbsent
 //           (QUADRIX) no interface library, or the plate does not answer its test.
 //   read image: kImageRead one image read and corrected; kNothingRead nothing read (no
-//           QUADRIX picture ready clears the image; a failed HVL transfer leaves the
-//           buffer as it was); kPlateNotOpen; kNotMeasuring (QUADRIX).
+//           QUADRIX picture ready clears the image; a failed HVL or HV40 transfer leaves
+//           the buffer as it was); kPlateNotOpen; kNotMeasuring (QUADRIX).
 //   startMeasuring / stopMeasuring (QUADRIX; the others answer kMeasuringOk when open):
 //           kMeasuringOk started, already measuring, stopped, or kept measuring by the
 //           settings; kPlateNotOpen; kMeasureRefused the plate does not start (an
@@ -201,7 +201,8 @@ private:
     int32_t readQuadrix(uint8_t *buffer);
     int32_t readPlantix(uint8_t *buffer, int scans);
     int32_t readHvl(uint8_t *buffer, int scans);
-    int32_t readPlantixOnce(uint8_t *buffer);
+    // One HV40 image, initialising the interface again when it asks; false: not read.
+    bool readPlantixOnce(uint8_t *image);
     ImageCorrections corrections() const;
     const PlateModel *model() const;
     void wait(int ms, bool runEvents = false) const;

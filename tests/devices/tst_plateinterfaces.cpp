@@ -318,6 +318,18 @@ TEST_F(PlateInterfacesTest, Hv40InitialisesItsInterfaceAgainWhenAsked)
     EXPECT_EQ(image, mean);
 }
 
+TEST_F(PlateInterfacesTest, Hv40ReadThatFailsLeavesTheImageAsItWas)
+{
+    ASSERT_EQ(initHv40(""), 1);
+    // The interface forgot its initialisation without asking for a new one.
+    simOptions("libstubdrv.so", "");
+    std::vector<uint8_t> image(kHv40Cells, 7);
+    for (const int scans : {1, 4}) {
+        EXPECT_EQ(pressurePlate().readImage(image.data(), scans), kNothingRead) << scans;
+        EXPECT_EQ(image, std::vector<uint8_t>(kHv40Cells, 7)) << scans;
+    }
+}
+
 TEST_F(PlateInterfacesTest, Hv40ScanSpeedOpensThePlateFirst)
 {
     ASSERT_EQ(initHv40("absent=1"), kPlateNotSetUp);

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <deque>
 #include <memory>
 
 namespace {
@@ -104,6 +106,38 @@ struct FakeQuadrix
     }
 };
 
+// The plantix interface of HV40: each read takes the next answer and, when it is not
+// negative, fills every cell with its value.
+struct FakeHv40
+{
+    struct Read
+    {
+        int32_t answer;
+        uint8_t value;
+    };
+    std::deque<Read> reads;
+    int inits = 0;
+
+    Hv40Functions functions()
+    {
+        Hv40Functions f;
+        f.init = [this](int32_t) {
+            ++inits;
+            return 0;
+        };
+        f.read4040 = [this](int32_t, uint8_t *image) {
+            if (reads.empty())
+                return -1;
+            const Read read = reads.front();
+            reads.pop_front();
+            if (read.answer >= 0)
+                std::fill_n(image, 40 * 40, read.value);
+            return read.answer;
+        };
+        return f;
+    }
+};
+
 class PressurePlateTest : public ::testing::Test
 {
 protected:
@@ -150,6 +184,7 @@ protected:
     vt::test::TempAppFolder m_app;
     std::shared_ptr<FakeLinkState> m_link = std::make_shared<FakeLinkState>();
     FakeQuadrix m_quadrix;
+    FakeHv40 m_hv40;
 };
 
 TEST_F(PressurePlateTest, InitAnswersWhetherTheConfiguredPlateWasSetUp)
@@ -246,6 +281,28 @@ TEST_F(PressurePlateTest, QuadrixReadsItsWindowOnlyWhileMeasuring)
 
     EXPECT_EQ(pressurePlate().stopMeasuring(), 1);
     EXPECT_EQ(pressurePlate().stopMeasuring(), kNotMeasuring);
+}
+
+TEST_F(PressurePlateTest, Hv40AveragesItsScansAndKeepsTheImageWhenTheInterfaceStaysLost)
+{
+    pressurePlate().plantix = m_hv40.functions();
+    ASSERT_EQ(initWith("[PLATE]\nInterface=USB\nNAME=HV40\n"), 1);
+    ASSERT_EQ(m_hv40.inits, 1);
+    // The third scan asks for a new initialisation and is read again.
+    m_hv40.reads = {{0, 10}, {0, 11}, {kPlantixReinitialise, 0}, {0, 11}, {0, 11}};
+    std::vector<uint8_t> img(40 * 40, 3);
+    ASSERT_EQ(pressurePlate().readImage(img.data(), 4), kImageRead);
+    EXPECT_EQ(img, std::vector<uint8_t>(40 * 40, 10)) << "43 / 4, rounded down";
+    EXPECT_EQ(m_hv40.inits, 2);
+
+    // Still lost after the new initialisation: nothing read, whatever the scan count.
+    for (const int scans : {1, 3}) {
+        m_hv40.reads = {{0, 50}, {kPlantixReinitialise, 0}, {kPlantixReinitialise, 0}};
+        if (scans == 1)
+            m_hv40.reads.pop_front();
+        EXPECT_EQ(pressurePlate().readImage(img.data(), scans), kNothingRead) << scans;
+        EXPECT_EQ(img, std::vector<uint8_t>(40 * 40, 10)) << scans;
+    }
 }
 
 TEST_F(PressurePlateTest, GhostListIsBuiltFromTheUnloadedPlateAndThenApplied)
