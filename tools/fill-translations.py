@@ -2,8 +2,9 @@
 """Fills the English translation files from translations/english/*.tsv.
 
 Each .tsv line is "context<TAB>French source<TAB>English" (a literal \\n stands for a
-newline). Entries of translations/veltra_en.ts and equorix_en.ts that are unfinished and
-have an English rendering are completed; the script prints what is still missing.
+newline, \\r for a carriage return). Entries of translations/veltra_en.ts and
+equorix_en.ts that are unfinished and have an English rendering are completed; the script
+prints what is still missing.
 """
 import glob
 import html
@@ -25,10 +26,25 @@ def load_pairs():
                 parts = line.split("\t")
                 if len(parts) != 3:
                     continue
-                ctx, fr, en = (p.replace("\\n", "\n") for p in parts)
+                ctx, fr, en = (p.replace("\\n", "\n").replace("\\r", "\r") for p in parts)
                 pairs[(ctx, fr)] = en
                 pairs.setdefault(("*", fr), en)
     return pairs
+
+
+# lupdate writes a control character other than a newline or a tab as <byte value="xd"/>.
+BYTE_RE = re.compile(r'<byte value="x([0-9a-fA-F]+)"/>')
+SOURCE_TEXT = r'((?:[^<]|<byte value="x[0-9a-fA-F]+"/>)*)'
+
+
+def ts_unescape(text):
+    return html.unescape(BYTE_RE.sub(lambda m: chr(int(m.group(1), 16)), text))
+
+
+def ts_escape(text):
+    esc = html.escape(text, quote=False).replace('"', "&quot;").replace("'", "&apos;")
+    return "".join(
+        '<byte value="x%x"/>' % ord(c) if ord(c) < 0x20 and c not in "\n\t" else c for c in esc)
 
 
 def fill(ts_path, pairs):
@@ -41,15 +57,16 @@ def fill(ts_path, pairs):
         ctx = html.unescape(re.search(r"<name>(.*?)</name>", block, re.S).group(1))
 
         def message(mm):
-            src = html.unescape(mm.group(1))
+            src = ts_unescape(mm.group(1))
             en = pairs.get((ctx, src)) or pairs.get(("*", src))
             if en is None:
                 missing.append((ctx, src))
                 return mm.group(0)
-            esc = html.escape(en, quote=False).replace('"', "&quot;").replace("'", "&apos;")
-            return "<source>%s</source>\n        <translation>%s</translation>" % (mm.group(1), esc)
+            return "<source>%s</source>\n        <translation>%s</translation>" % (mm.group(1),
+                                                                           ts_escape(en))
 
-        return re.sub(r'<source>([^<]*)</source>\s*<translation type="unfinished">[^<]*</translation>',
+        return re.sub(r'<source>' + SOURCE_TEXT +
+                      r'</source>\s*<translation type="unfinished">[^<]*</translation>',
                       message, block)
 
     text = re.sub(r"<context>.*?</context>", context_block, text, flags=re.S)

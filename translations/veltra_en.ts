@@ -112,6 +112,28 @@ It is not lost: it is kept in %2 and will be offered for storing at the next sta
     </message>
 </context>
 <context>
+    <name>VeltraDevices</name>
+    <message>
+        <source>HvMuxUsb load error</source>
+        <translation>HvMuxUsb load error</translation>
+    </message>
+    <message>
+        <source> : erreur chargement - load error</source>
+        <translation> : load error</translation>
+    </message>
+    <message>
+        <source>stubdrv.dll introuvable<byte value="xd"/>
+stubdrv.dll load error</source>
+        <translation>stubdrv.dll not found<byte value="xd"/>
+stubdrv.dll load error</translation>
+    </message>
+    <message>
+        <source>Type interface inconnue<byte value="xd"/>
+unkown interface type</source>
+        <translation>Unknown interface type</translation>
+    </message>
+</context>
+<context>
     <name>VeltraUnits</name>
     <message>
         <source>g/cm²</source>

@@ -108,6 +108,27 @@ Il n&apos;est pas perdu : il est conservé dans %2 et sera proposé à l&apos;en
     </message>
 </context>
 <context>
+    <name>VeltraDevices</name>
+    <message>
+        <source>HvMuxUsb load error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> : erreur chargement - load error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stubdrv.dll introuvable<byte value="xd"/>
+stubdrv.dll load error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type interface inconnue<byte value="xd"/>
+unkown interface type</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VeltraUnits</name>
     <message>
         <source>g/cm²</source>

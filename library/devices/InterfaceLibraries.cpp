@@ -116,17 +116,18 @@ void resolve(Resolver &r, ArvenFunctions &f, const InterfaceChoice &)
     r.required(f.acquisitionImageArven, "acquisition_image_arven");
 }
 
-// The operator's text when the chosen library does not load.
+// The operator's text when the chosen library does not load. Each text is spelt out in
+// its translate() call, so that the translation tools find it under its context.
 QString loadErrorText(const InterfaceChoice &choice, InterfaceBus bus)
 {
-    const auto tr = [](const char *text) {
-        return QCoreApplication::translate("VeltraDevices", text);
-    };
     if (choice.table == InterfaceTable::HvMux)
-        return tr("HvMuxUsb load error");
+        return QCoreApplication::translate("VeltraDevices", "HvMuxUsb load error");
     if (bus == InterfaceBus::Usb)
-        return QString::fromLatin1(choice.fileName) + tr(" : erreur chargement - load error");
-    return tr("stubdrv.dll introuvable\r\nstubdrv.dll load error");
+        return QString::fromLatin1(choice.fileName)
+               + QCoreApplication::translate("VeltraDevices",
+                                             " : erreur chargement - load error");
+    return QCoreApplication::translate("VeltraDevices",
+                                       "stubdrv.dll introuvable\r\nstubdrv.dll load error");
 }
 
 // Loads the library of choice and fills table from it; false (load.message and

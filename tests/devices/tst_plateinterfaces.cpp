@@ -341,4 +341,27 @@ TEST_F(PlateInterfacesTest, Hv40ScanSpeedOpensThePlateFirst)
     EXPECT_TRUE(pressurePlate().opened());
 }
 
+TEST_F(PlateInterfacesTest, LoadErrorsAreTranslated)
+{
+    struct Case
+    {
+        int32_t type;
+        const char *interfaceName;
+        const char *driverVersion;
+        const char *english;
+    };
+    const Case cases[] = {
+        {7, "USB", "", "HvMuxUsb load error"},
+        {8, "USB", "2.0", "libhwgate.so : load error"},
+        {5, "PCI", "", "stubdrv.dll not found\r\nstubdrv.dll load error"},
+        {8, "COM1", "", "Unknown interface type"},
+    };
+    ASSERT_EQ(VTTranslate(9), 1);
+    for (const Case &c : cases) {
+        const InterfaceLoad load = loadInterfaceLibrary(c.type, c.interfaceName, c.driverVersion);
+        EXPECT_EQ(load.message.toStdString(), c.english);
+    }
+    VTTranslate(12);
+}
+
 } // namespace
