@@ -24,10 +24,12 @@
 //   read image: kImageRead one image read and corrected; kNothingRead nothing read (no
 //           QUADRIX picture ready clears the image; a failed HVL or HV40 transfer leaves
 //           the buffer as it was); kPlateNotOpen; kNotMeasuring (QUADRIX).
-//   startMeasuring / stopMeasuring (QUADRIX; the others answer kMeasuringOk when open):
-//           kMeasuringOk started, already measuring, stopped, or kept measuring by the
-//           settings; kPlateNotOpen; kMeasureRefused the plate does not start (an
-//           acquisition reports the plate absent); kNotMeasuring (stop) nothing to stop.
+//   startMeasuring / stopMeasuring (QUADRIX): kMeasuringOk started, already measuring,
+//           stopped, or kept measuring by the settings; kPlateNotOpen; kMeasureRefused
+//           the plate does not start (an acquisition reports the plate absent);
+//           kNotMeasuring (stop) nothing to stop. Other models measure nothing: start
+//           answers kMeasuringOk when the plate is open (else kPlateNotOpen), stop always
+//           kMeasuringOk.
 #pragma once
 
 #include "Hvlink.h"
