@@ -683,5 +683,124 @@ VT_API void VTSetParamFFT(uint8_t outputKind, uint8_t window);
 VT_API int32_t VTGraphPost(int32_t id, uint8_t graphKind, uint8_t referenceKind, void *first,
                            void *second);
 
+/* ===================================================================================
+ * Podometric results: surfaces, pressures, centres of pressure and zones of the images of
+ * a pressure-plate acquisition. They work for any host, with or without Qt.
+ *
+ * Acquisition: id is the ID_Acq of a Data row; it is loaded (as VTLoadData does) when it
+ * is not the current acquisition, which it then becomes.
+ * Image numbers: from 1, low 16 bits used. A number of 0 or above the acquisition's
+ * image count N shows "Invalid img nr : ..." naming the export and is replaced by 1. In a
+ * two-foot dynamic acquisition (kind 1: the first N/2 images one foot, the next N/2 the
+ * other, then each foot's maximum image) a number above N/2 designates a maximum image
+ * (image N + 1 for part 1, N + 2 otherwise) and part 2 with a number up to N/2 designates
+ * image N/2 + number.
+ * Parts: 0 the whole image, 1 the left foot, 2 the right foot. In a two-foot dynamic
+ * acquisition the part chooses the foot's image, which is taken whole; in the other kinds
+ * parts 1 and 2 are the left columns 1..C/2 and the right columns C/2 + 1..C.
+ * Units: surfaces in the surface unit (cm2 x the factor of VTGetMesureSystem: 1 or
+ * 0.155 for in2), pressures in the pressure unit (g/cm2 x 1, 0.09807 kPa or 0.01422 psi),
+ * as the unit labels were last rebuilt (VTInit, VTTranslate). Pressures relate the load
+ * to the acquisition's heaviest image, which carries the whole weight. Cells and centres
+ * are in cells from 0: X the column from the left edge, Y the row from the front edge
+ * (row 1 of the image); multiply by the plate's cell pitch for millimetres.
+ * A cell is loaded when its value is above the plate's noise threshold. Sides: zone 1 is
+ * the lateral side of a foot (little toe), zone 2 the medial side (big toe).
+ * Results shared by these exports: VT_NOT_INITIALISED (-10) before VTInit and after VTExit;
+ * VT_BUSY (-3) while an acquisition runs; VT_ERR_BAD_ARGUMENT (-1) a NULL record or list,
+ * a part above 2 (or as stated); VT_ERR_RESULT_NOT_LOADABLE (-1) the acquisition cannot
+ * be loaded; VT_ERR_NO_ACQUISITION (-5) no acquisition or no image; VT_ERR_INTERNAL (-1)
+ * an unexpected failure (logged).
+ * =================================================================================== */
+
+/* Results of one image or foot.
+ *   record  out  3 floats: [0] loaded surface (surface unit, from the surface rounded to
+ *                whole cm2), [1] peak pressure (the highest cell), [2] mean pressure.
+ * Results: 1; VT_ERR_NO_RESULT (-2) fewer than two units of load (record 0). An image of
+ * fewer than four loaded cells has a result but no surface or pressure (record 0). */
+VT_API int32_t VTResult(int32_t id, int32_t image, uint8_t part, float *record);
+
+/* Front/rear distribution of one image or foot, split at half the rows (VTResultDet) or
+ * after round(rows x fraction) rows (VTResultRepart, fraction in 0..1): rows from the
+ * front edge up to the split are the front, the others the rear.
+ *   front, rear  out  3 floats each: [0] loaded surface (surface unit), [1] its load in %
+ *                     of the whole image's load, [2] its share of front and rear together
+ *                     (%; front share 0 and rear share 100 when only the rear is loaded,
+ *                     both 0 without load). */
+VT_API int32_t VTResultDet(int32_t id, int32_t image, uint8_t part, float *front, float *rear);
+VT_API int32_t VTResultRepart(int32_t id, int32_t image, uint8_t part, float fraction,
+                              float *front, float *rear);
+
+/* Results of a rectangle of cells over one foot's images of the current acquisition (a
+ * two-foot dynamic acquisition), then over its maximum image.
+ *   unused       in   not used: the current acquisition is used.
+ *   mode         in   1 the first N/2 images then image N + 1; any other value the last
+ *                     N/2 images then image N + 2.
+ *   firstRow, firstColumn  in  first cell of the rectangle, from 1; rowCount, columnCount
+ *                     in  its size (clipped to the image).
+ *   list         out  replaced by one 24-byte record per image, 6 floats: [0] loaded
+ *                     surface (surface unit), [1] peak pressure, [2] mean pressure from
+ *                     the load: sum x load scale (kg per value unit) / surface x 1000
+ *                     (0 without load), [3] sum of the loaded values, [4] centre X,
+ *                     [5] centre Y (cells from 0; -1 when the rectangle has no centre).
+ * Results: 1; VT_ERR_NO_ACQUISITION (-5) no acquisition is loaded (the list is emptied). */
+VT_API int32_t VTResultZone(int32_t unused, uint8_t mode, int32_t firstRow, int32_t firstColumn,
+                            int32_t rowCount, int32_t columnCount, VTRecordList *list);
+
+/* Extended zone results: as VTResultZone, of acquisition id, and every image when asked.
+ *   mode  in  0 every recorded image then the maximum images; 1 and 2 (two-foot dynamic
+ *             acquisitions; other kinds take 0) the first or last N/2 images then that
+ *             foot's maximum image; above 2: VT_ERR_BAD_ARGUMENT.
+ *   list  out  replaced by one 32-byte record per image, 8 floats: [0]..[5] as VTResultZone,
+ *             [6] the rectangle's load in % of the image's load, [7] its highest value.
+ * Results: 1, or the shared codes (the list is emptied). */
+VT_API int32_t VTResultZoneExt(int32_t id, uint8_t mode, int32_t firstRow, int32_t firstColumn,
+                               int32_t rowCount, int32_t columnCount, VTRecordList *list);
+
+/* Medial/lateral zones of one foot image of a two-foot dynamic acquisition.
+ *   medialFirst  in   0: zone1 receives the lateral zone, zone2 the medial zone;
+ *                     otherwise the other way round.
+ *   byAxis       in   0: each loaded cell goes to the side of the nearest centre of
+ *                     pressure among the foot's own images (at or right of it: the right
+ *                     side); otherwise the foot axis of the image splits the zones (see
+ *                     VTGetAxisCoeff).
+ *   zone1, zone2 out  3 floats each: [0] surface (surface unit), [1] peak pressure,
+ *                     [2] mean pressure.
+ * Results: 1; VT_ERR_NO_RESULT (-2) not a two-foot dynamic acquisition, or no zones
+ * (records 0). */
+VT_API int32_t VTResultMedial(int32_t id, int32_t image, uint8_t part, int32_t medialFirst,
+                              int32_t byAxis, float *zone1, float *zone2);
+
+/* Centre of pressure of every recorded image of a part, over the sequence.
+ *   part      in   0 the whole images; 1, 2 a two-foot dynamic acquisition's first or second
+ *                  N/2 images, in other kinds the centre of the left or right half.
+ *   coords    out  X then Y per image (cells from 0; -1 and -1 for an image without load),
+ *                  at most capacity pairs; may be NULL when capacity is 0.
+ * Results: the number of images of the part (more than capacity when the buffer is too
+ * small: only capacity pairs are written); the shared codes. */
+VT_API int32_t VTGetCgCoord(int32_t id, uint8_t part, float *coords, int32_t capacity);
+
+/* The foot axis of one image or foot: the line from the heel centre (the geometric centre
+ * of the loaded cells of the footprint's rear 30 %) to the forefoot centre (its front
+ * 30 %), the usual heel-to-second-toe axis, written X = slope x Y + intercept in cells.
+ *   coefficients  out  2 floats: slope, intercept.
+ *   points        out  4 floats: X, Y of the axis on the footprint's first (front) row,
+ *                      then X, Y on its last (rear) row.
+ * Results: 1; VT_ERR_NO_RESULT (-2) no axis: the footprint spans fewer than two rows
+ * (output 0). */
+VT_API int32_t VTGetAxisCoeff(int32_t id, int32_t image, uint8_t part, float *coefficients);
+VT_API int32_t VTGetAxisPoints(int32_t id, int32_t image, uint8_t part, float *points);
+
+/* Two-zone results of one image or foot: the footprint split by its foot axis into the
+ * lateral zone (zone1) and the medial zone (zone2; cells on the axis count as medial).
+ * The foot is that of the image in a two-foot dynamic acquisition, else the part's (1
+ * left, 2 right), else (part 0) recognised from the footprint (its midfoot print lies on
+ * the lateral side of the axis).
+ *   zone1, zone2  out  4 floats each: [0] surface (surface unit), [1] share of the
+ *                      footprint's load (%), [2] peak pressure, [3] mean pressure.
+ * Results: 1; VT_ERR_NO_RESULT (-2) no axis (records 0). */
+VT_API int32_t VTCalcResults2Zones(int32_t id, int32_t image, uint8_t part, float *zone1,
+                                   float *zone2);
+
 #endif /* VELTRA_H */
 

@@ -117,6 +117,16 @@
                                               acquisition is loaded, or an image number is
                                               0 or beyond its images ("Invalid img nr : ...") */
 
+/* ---- Podometric results (VTResult ... VTCalcResults2Zones) ------------------------ */
+#define VT_ERR_RESULT_NOT_LOADABLE   (-1)  /* the acquisition asked for is not the current one
+                                              and cannot be loaded */
+#define VT_ERR_NO_RESULT             (-2)  /* VTResult: the image (or half) holds fewer than two
+                                              units of load; VTResultMedial, VTGetAxisCoeff,
+                                              VTGetAxisPoints, VTCalcResults2Zones: no zones or
+                                              no foot axis; the records are 0 */
+#define VT_ERR_NO_ACQUISITION        (-5)  /* no acquisition is loaded, or it holds no image of
+                                              its plate ("Acqui not loaded" is shown) */
+
 /* Earlier spelling of VT_ERR_TRIAL_KEPT, kept for hosts written against it. */
 #define VT_TRIAL_KEPT VT_ERR_TRIAL_KEPT
 
