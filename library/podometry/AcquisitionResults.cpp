@@ -13,6 +13,8 @@ namespace {
 struct ResultsState : ModuleState
 {
     AcquisitionResults results;
+    // Another application folder holds other acquisitions.
+    void relocated() override { results = AcquisitionResults{}; }
 };
 
 AcquisitionResults &kept()

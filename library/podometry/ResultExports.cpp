@@ -24,6 +24,8 @@ constexpr int kPartRight = 2;
 constexpr double kGramsPerKg = 1000.0;
 // Centre coordinate written for an image or region without a centre of pressure.
 constexpr float kNoCentre = -1.0f;
+// Farther from a plate's edge than any plate is long, in cells.
+constexpr int32_t kFarOutsideCells = 1 << 20;
 
 // The image an export works on, once the acquisition is current and the number checked.
 struct Target
@@ -164,9 +166,14 @@ std::vector<int32_t> zoneImages(const TAcqui &a, int mode)
     return indices;
 }
 
+// The host's rectangle (first cell from 1) in cells from 0; the first cell is kept within
+// reach of any plate so that nothing overflows.
 CellRect zoneRect(int32_t firstRow, int32_t firstColumn, int32_t rowCount, int32_t columnCount)
 {
-    return {firstColumn - 1, firstRow - 1, columnCount, rowCount};
+    const auto from = [](int32_t first) {
+        return std::clamp(first, -kFarOutsideCells, kFarOutsideCells) - 1;
+    };
+    return {from(firstColumn), from(firstRow), columnCount, rowCount};
 }
 
 struct ZoneRecord

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <initializer_list>
 #include <vector>
@@ -154,6 +155,11 @@ TEST(PodoRegion, RectangleIsClippedToTheImage)
     EXPECT_EQ(r.sum, 100);
     EXPECT_FLOAT_EQ(r.global.x, 3.0f);
     EXPECT_EQ(regionResult(image.view(), CellRect{-3, -3, 2, 2}, kLoad).sum, 0);
+    // Sizes up to the end of the int range reach the image's edge.
+    EXPECT_EQ(regionResult(image.view(), CellRect{1, 1, INT_MAX, INT_MAX}, kLoad).sum, 100);
+    EXPECT_EQ(regionResult(image.view(), CellRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, kLoad)
+                  .sum,
+              0);
 }
 
 TEST(PodoDistribution, FrontAndRearShares)

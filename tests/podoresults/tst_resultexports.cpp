@@ -301,9 +301,15 @@ TEST_F(ResultExportsTest, ZonesOfEachFootOverTheSequence)
     // Two cells of the first row: a centre, no surface and so no mean.
     ASSERT_EQ(VTResultZone(0, 1, 1, 1, 1, 2, list), VT_OK);
     EXPECT_EQ(record(0), (std::array<float, 6>{0, 0, 0, 100, 0.5f, 0}));
-    // The zone outside the plate: no load, no centre.
+    // Zones outside the plate, however far: no load, no centre.
+    const std::array<float, 6> nothing{0, 0, 0, 0, -1, -1};
     ASSERT_EQ(VTResultZone(0, 1, 20, 20, 2, 2, list), VT_OK);
-    EXPECT_EQ(record(0), (std::array<float, 6>{0, 0, 0, 0, -1, -1}));
+    EXPECT_EQ(record(0), nothing);
+    // From far before the plate to far beyond it: the whole plate.
+    ASSERT_EQ(VTResultZone(0, 1, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, list), VT_OK);
+    EXPECT_EQ(record(0)[3], 200.0f);
+    ASSERT_EQ(VTResultZone(0, 1, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, list), VT_OK);
+    EXPECT_EQ(record(0), nothing);
 
     // Extended records of a static acquisition: the left half holds a third of the load.
     const int32_t still = store(vt::kKindStatic, 1, kSquarePlate, twoHalves());

@@ -20,11 +20,16 @@ constexpr double kMidfootTo = 0.7;
 
 CellRect clip(const CellRect &rect, const ImageGeometry &g)
 {
-    const int x0 = std::clamp(rect.firstColumn, 0, std::max(g.columns, 0));
-    const int y0 = std::clamp(rect.firstRow, 0, std::max(g.rows, 0));
-    const int x1 = std::clamp(rect.firstColumn + std::max(rect.columns, 0), x0, g.columns);
-    const int y1 = std::clamp(rect.firstRow + std::max(rect.rows, 0), y0, g.rows);
-    return {x0, y0, x1 - x0, y1 - y0};
+    // In 64 bits: a rectangle from outside may start or reach anywhere in the int range.
+    const int64_t columns = std::max(g.columns, 0);
+    const int64_t rows = std::max(g.rows, 0);
+    const int64_t x0 = std::clamp<int64_t>(rect.firstColumn, 0, columns);
+    const int64_t y0 = std::clamp<int64_t>(rect.firstRow, 0, rows);
+    const int64_t x1 = std::clamp<int64_t>(int64_t(rect.firstColumn) + std::max(rect.columns, 0),
+                                           x0, columns);
+    const int64_t y1 = std::clamp<int64_t>(int64_t(rect.firstRow) + std::max(rect.rows, 0),
+                                           y0, rows);
+    return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
 }
 
 double cellAreaCm2(const ImageGeometry &g)
