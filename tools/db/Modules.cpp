@@ -5,6 +5,9 @@
 #ifdef EQUORIX_DB_WITH_PRACTICE
 #include "Schema.h" // the practice module's tables
 #endif
+#ifdef EQUORIX_DB_WITH_CLINICAL
+#include "ClinicalSchema.h" // Equora's protocols, clinical sheet and norms
+#endif
 
 namespace equorixdb {
 
@@ -19,6 +22,11 @@ vt::storage::SchemaRegistry allModules()
 #ifdef EQUORIX_DB_WITH_PRACTICE
     // Practice, examination and game tables, with their initial rows beside the module.
     registry.add(practice::practiceSchema());
+#endif
+
+#ifdef EQUORIX_DB_WITH_CLINICAL
+    // After the library's: the norm table is the library's, the initial norms Equora's.
+    registry.add(clinical::clinicalSchema());
 #endif
 
     return registry;
