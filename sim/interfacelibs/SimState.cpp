@@ -1,5 +1,6 @@
 #include "SimState.h"
 #include "SimControl.h"
+#include "OptionText.h"
 
 #include <cstdlib>
 #include <set>
@@ -15,33 +16,6 @@ std::set<std::string> &exportedNames()
 {
     static std::set<std::string> names;
     return names;
-}
-
-bool parseInt(const std::string &text, long low, long high, long *value)
-{
-    if (text.empty())
-        return false;
-    char *end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || v < low || v > high)
-        return false;
-    *value = v;
-    return true;
-}
-
-bool parseScene(const std::string &text, pressure::Scene *scene)
-{
-    static const std::map<std::string, pressure::Scene> kScenes{
-        {"two-feet", pressure::Scene::TwoFeet},
-        {"one-foot", pressure::Scene::OneFoot},
-        {"step", pressure::Scene::Step},
-        {"nobody", pressure::Scene::Nobody},
-    };
-    const auto found = kScenes.find(text);
-    if (found == kScenes.end())
-        return false;
-    *scene = found->second;
-    return true;
 }
 
 // A fresh state with the options (call counts at 0 for every exported function).
@@ -84,18 +58,18 @@ bool parseOptions(const std::string &text, Options *options, std::string *error)
         long number = 0;
         bool ok = true;
         if (key == "scene") {
-            ok = parseScene(value, &parsed.scene);
+            ok = simtext::parseScene(value, &parsed.scene);
         } else if (key == "seed") {
-            ok = parseInt(value, 0, 0xFFFFFFFFL, &number);
+            ok = simtext::parseWholeNumber(value, 0, 0xFFFFFFFFL, &number);
             parsed.seed = static_cast<uint32_t>(number);
         } else if (key == "noise" || key == "absent") {
-            ok = parseInt(value, 0, 1, &number);
+            ok = simtext::parseWholeNumber(value, 0, 1, &number);
             (key == "noise" ? parsed.noise : parsed.absent) = number != 0;
         } else if (key == "reinit-every") {
-            ok = parseInt(value, 0, 1000000, &number);
+            ok = simtext::parseWholeNumber(value, 0, 1000000, &number);
             parsed.reinitEvery = static_cast<int>(number);
         } else if (key == "pictures") {
-            ok = parseInt(value, 0, 1000, &number);
+            ok = simtext::parseWholeNumber(value, 0, 1000, &number);
             parsed.picturesPerPoll = static_cast<int>(number);
         } else {
             *error = "unknown option: " + key;

@@ -118,23 +118,6 @@ bool parseFault(const std::string &name, Fault *fault)
     return false;
 }
 
-bool parseScene(const std::string &name, Scene *scene)
-{
-    static const std::pair<const char *, Scene> kNames[] = {
-        {"two-feet", Scene::TwoFeet},
-        {"one-foot", Scene::OneFoot},
-        {"step", Scene::Step},
-        {"nobody", Scene::Nobody},
-    };
-    for (const auto &[text, value] : kNames) {
-        if (name == text) {
-            *scene = value;
-            return true;
-        }
-    }
-    return false;
-}
-
 UsbPlateSim::UsbPlateSim(PlateOptions options)
     : m_options(std::move(options))
     , m_fault(m_options.fault)

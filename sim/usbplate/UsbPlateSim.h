@@ -54,8 +54,6 @@ enum class Fault {
 // Parses a fault as the program's --fault option spells it: "none", "silent", "short",
 // "garbage", "no-version", "vanish", "long". False for any other text.
 bool parseFault(const std::string &name, Fault *fault);
-// Parses a scene: "two-feet", "one-foot", "step", "nobody".
-bool parseScene(const std::string &name, Scene *scene);
 
 struct PlateOptions
 {

@@ -7,6 +7,7 @@
 // Serves the device in DIR/N, prints "device N at DIR/N" once it answers, and serves until
 // SIGINT or SIGTERM; it then removes DIR/N. Exits with 1 when the device cannot be set up,
 // with 2 on a bad command line.
+#include "OptionText.h"
 #include "UsbPlateSim.h"
 
 #include <csignal>
@@ -30,19 +31,6 @@ int usage(const std::string &why)
     return 2;
 }
 
-// A whole decimal number in [low, high]; false for anything else.
-bool parseInt(const std::string &text, long low, long high, long *value)
-{
-    if (text.empty())
-        return false;
-    char *end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || v < low || v > high)
-        return false;
-    *value = v;
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -61,7 +49,7 @@ int main(int argc, char **argv)
         if (arg == "--root") {
             options.deviceRoot = value;
         } else if (arg == "--index") {
-            if (!parseInt(value, 0, 16, &number))
+            if (!simtext::parseWholeNumber(value, 0, 16, &number))
                 return usage("the index is a number from 0 to 16: " + value);
             options.index = static_cast<int>(number);
         } else if (arg == "--size") {
@@ -69,21 +57,21 @@ int main(int argc, char **argv)
                 return usage("the size is 40, 48 or 64: " + value);
             options.size = std::atoi(value.c_str());
         } else if (arg == "--scene") {
-            if (!usbsim::parseScene(value, &options.scene))
+            if (!simtext::parseScene(value, &options.scene))
                 return usage("unknown scene: " + value);
         } else if (arg == "--seed") {
-            if (!parseInt(value, 0, 0xFFFFFFFFL, &number))
+            if (!simtext::parseWholeNumber(value, 0, 0xFFFFFFFFL, &number))
                 return usage("the seed is a whole number: " + value);
             options.seed = static_cast<unsigned>(number);
         } else if (arg == "--ghost") {
             std::istringstream list(value);
             for (std::string item; std::getline(list, item, ',');) {
-                if (!parseInt(item, 0, 64 * 64 - 1, &number))
+                if (!simtext::parseWholeNumber(item, 0, 64 * 64 - 1, &number))
                     return usage("ghost cells are cell indices separated by commas: " + value);
                 options.ghostCells.push_back(static_cast<int>(number));
             }
         } else if (arg == "--dead-column") {
-            if (!parseInt(value, 0, 63, &number))
+            if (!simtext::parseWholeNumber(value, 0, 63, &number))
                 return usage("the dead column is a column index: " + value);
             options.deadColumn = static_cast<int>(number);
         } else if (arg == "--fault") {
