@@ -448,7 +448,7 @@ bool UsbPlateSim::handleRequest(Connection &c, const uint8_t *request)
         std::lock_guard lock(m_mutex);
         m_writes.push_back({command, arg1, arg2});
     }
-    const Fault fault = m_fault;
+    const Fault fault = activeFault();
     if (fault == Fault::Silent)
         return true;
 
@@ -519,9 +519,15 @@ bool UsbPlateSim::handleRequest(Connection &c, const uint8_t *request)
     return true;
 }
 
+Fault UsbPlateSim::activeFault() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_scans >= m_options.faultAfterScans ? m_fault.load() : Fault::None;
+}
+
 void UsbPlateSim::scan()
 {
-    const Fault fault = m_fault;
+    const Fault fault = activeFault();
     std::vector<uint8_t> transfer;
     {
         std::lock_guard lock(m_mutex);

@@ -77,6 +77,9 @@ struct PlateOptions
     uint8_t offset = 64;     // configuration byte 2
     uint32_t status = 0;     // the answer of the status request
     Fault fault = Fault::None;
+    // The fault sets in once this many scans were served (0: from the start), so that a
+    // host can set the plate up before it fails.
+    int faultAfterScans = 0;
 };
 
 class UsbPlateSim
@@ -100,6 +103,7 @@ public:
     // False once the device vanished (Fault::Vanish) or stopped.
     bool present() const { return m_present; }
 
+    // The fault from now on (the option faultAfterScans still holds it back).
     void setFault(Fault fault) { m_fault = fault; }
     void setScene(Scene scene);
     // Each scan sends exactly these bytes as its transfer (empty: the model's image).
@@ -119,6 +123,8 @@ private:
     struct Connection;
     enum class Kind { Ioctl, Pipe0, Pipe1 };
 
+    // The fault in force: none until faultAfterScans scans were served.
+    Fault activeFault() const;
     void serve();
     void acceptOn(int listener, Kind kind);
     void readFrom(Connection &c);

@@ -2,7 +2,10 @@
 //
 //   usbplate-sim --root DIR [--index N] [--size 40|48|64] [--scene two-feet|one-foot|step|nobody]
 //                [--seed N] [--no-noise] [--ghost i,j,..] [--dead-column c]
-//                [--fault none|silent|short|garbage|long|no-version|vanish]
+//                [--fault none|silent|short|garbage|long|no-version|vanish] [--fault-after N]
+//
+// --fault-after N holds the fault back until N scans were served (the host's set-up primes
+// the plate with one scan), so that a plate can fail after it was set up.
 //
 // Serves the device in DIR/N, prints "device N at DIR/N" once it answers, and serves until
 // SIGINT or SIGTERM; it then removes DIR/N. Exits with 1 when the device cannot be set up,
@@ -19,6 +22,9 @@
 
 namespace {
 
+// Any number of scans a test may want to let through before the fault.
+constexpr long kMaxFaultAfterScans = 1000000;
+
 int usage(const std::string &why)
 {
     std::fprintf(stderr,
@@ -26,7 +32,8 @@ int usage(const std::string &why)
                  "usage: usbplate-sim --root DIR [--index N] [--size 40|48|64] "
                  "[--scene two-feet|one-foot|step|nobody] [--seed N] [--no-noise] "
                  "[--ghost i,j,..] [--dead-column c] "
-                 "[--fault none|silent|short|garbage|long|no-version|vanish]\n",
+                 "[--fault none|silent|short|garbage|long|no-version|vanish] "
+                 "[--fault-after N]\n",
                  why.c_str());
     return 2;
 }
@@ -77,6 +84,10 @@ int main(int argc, char **argv)
         } else if (arg == "--fault") {
             if (!usbsim::parseFault(value, &options.fault))
                 return usage("unknown fault: " + value);
+        } else if (arg == "--fault-after") {
+            if (!simtext::parseWholeNumber(value, 0, kMaxFaultAfterScans, &number))
+                return usage("the fault sets in after a number of scans: " + value);
+            options.faultAfterScans = static_cast<int>(number);
         } else {
             return usage("unknown option: " + arg);
         }
