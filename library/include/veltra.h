@@ -418,6 +418,33 @@ VT_API int32_t VTGetPlateAcq(void);
 /* Type number of the plate of the current acquisition (0 when none is loaded). */
 VT_API int32_t VTGetPlateMeasure(void);
 
+/* Items of VTGetPressurePlateInfo. */
+#define VT_PRESSURE_INFO_NAME             0 /* model name as the plate table spells it */
+#define VT_PRESSURE_INFO_COLUMNS          1 /* cells per row */
+#define VT_PRESSURE_INFO_ROWS             2 /* rows of cells */
+#define VT_PRESSURE_INFO_MAX_RATE         3 /* images per second the model can deliver */
+#define VT_PRESSURE_INFO_OPENED           4 /* "1" the plate's device is open, else "0" */
+#define VT_PRESSURE_INFO_DEVICE_THRESHOLD 5 /* noise threshold the plate itself reports
+                                               (HVL family; 2 when it cannot be read) */
+
+/* Writes one fact about the library's pressure plate into buf (see output texts); the
+ * texts are empty (numbers "0") until VTInit has set a plate up. Returns the full length
+ * of the text; VT_ERR_BAD_ARGUMENT (-1) for an unknown item; VT_BUSY (-3) while an
+ * acquisition runs. */
+VT_API int32_t VTGetPressurePlateInfo(int32_t item, char *buf, int32_t size);
+
+/* Reads one image from the pressure plate, corrected as every acquisition reads it (the
+ * model's corrections, the positioning accessory, the ghost filters, the empty-image
+ * rule), for service and diagnosis. A QUADRIX plate is started measuring first.
+ *   buffer  out  columns x rows bytes (VTGetPressurePlateInfo), raw pressure, row by row.
+ *   size    in   bytes available in buffer.
+ * Results: 1 read; VT_ERR_BAD_ARGUMENT (-1) buffer NULL or smaller than one image;
+ * VT_ERR_PRESSURE_PLATE_CLOSED (-2) no plate is set up or its device is not open;
+ * VT_BUSY (-3) while an acquisition runs; VT_ERR_NO_IMAGE (-5) the plate delivered no
+ * image (it stayed silent, sent a broken transfer or vanished); buffer is then as the
+ * plate's reading left it. */
+VT_API int32_t VTReadPlateImage(uint8_t *buffer, int32_t size);
+
 /* ===================================================================================
  * Colour scale: the library-wide palette of 39 colours used by every drawing, and the
  * colour legends. A colour is an int32_t with red in the low byte, green in the second

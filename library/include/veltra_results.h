@@ -90,6 +90,9 @@
 /* ---- Pressure plate ------------------------------------------------------------- */
 #define VT_ERR_NO_GHOST_LIST         (-1)  /* VTBuildGhostList: the plate is neither QUADRIX
                                               nor HVLQUAD, or is not open or cannot start */
+#define VT_ERR_PRESSURE_PLATE_CLOSED (-2)  /* VTReadPlateImage: no pressure plate is set up,
+                                              or its device is not open */
+#define VT_ERR_NO_IMAGE              (-5)  /* VTReadPlateImage: the plate delivered no image */
 
 /* ---- Posturography --------------------------------------------------------------- */
 #define VT_ERR_CANCELLED             (-3)  /* VTCreateEquorix: an acquisition is running,
