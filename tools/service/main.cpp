@@ -11,8 +11,16 @@
 //                               and 46 spectral values with names and units
 //   veltra-service live [--count N]
 //                               print N live samples (X, Y in mm, load) of the force plate
+//   veltra-service plate status initialise the library with the pressure plate of
+//                               VELTRA.INI, print its model, size, versions, noise
+//                               threshold and scan speed
+//   veltra-service plate image <file.pgm>
+//                               read one corrected image, write it as a binary PGM file and
+//                               print it as a text grid (one character per cell)
+//   veltra-service plate ghosts build the ghost-cell list of an unloaded QUADRIX or HVLQUAD
+//                               plate and print how many cells it holds
 //
-// record and params need the database EQUORIX as registered (equorix-db init <folder>
+// record, params and the plate commands need the database EQUORIX as registered (equorix-db init <folder>
 // --alias EQUORIX); they never create it nor move the alias. record reports a trial only
 // once its row was read back.
 //
@@ -24,10 +32,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -110,7 +121,14 @@ void usage()
               "               record a posturography trial (default 10000 ms at 40 Hz,\n"
               "               situation 0000000), validated at once, and store it\n"
               "  live [--count N]\n"
-              "               print N live centre-of-pressure samples (default 20)");
+              "               print N live centre-of-pressure samples (default 20)\n"
+              "  plate status initialise the library with the pressure plate, print its\n"
+              "               model, size, versions, noise threshold and scan speed\n"
+              "  plate image <file.pgm>\n"
+              "               read one corrected image of the pressure plate, write it as a\n"
+              "               PGM file and print it as a text grid\n"
+              "  plate ghosts build the ghost-cell list (QUADRIX, HVLQUAD; nobody on the\n"
+              "               plate) and print its count");
 }
 
 // Initialises the library as the clinical program does (posturography mode). Returns the
@@ -363,6 +381,178 @@ int params(int argc, char **argv)
     return finish(result);
 }
 
+// ---- pressure plate -------------------------------------------------------------------
+
+// Exit codes of the plate commands that are not a library result.
+constexpr int kExitUsage = 2;
+constexpr int kExitFileNotWritten = 1;
+// Each character of the text grid stands for a cell: blank for 0, then darker for more
+// pressure, in equal steps of the raw range 1..255.
+constexpr char kGridRamp[] = " .:-=+*#%@";
+constexpr int kGridLevels = sizeof kGridRamp - 1;
+constexpr int kMaxCellValue = 255;
+
+std::string pressurePlateInfo(int32_t item)
+{
+    char buf[64] = {};
+    VTGetPressurePlateInfo(item, buf, sizeof buf);
+    return buf;
+}
+
+int pressurePlateNumber(int32_t item)
+{
+    return std::atoi(pressurePlateInfo(item).c_str());
+}
+
+// A version given as major x 100 + minor, or why there is none.
+std::string versionText(int32_t version)
+{
+    if (version < 0)
+        return "not available (the plate did not answer the version query)";
+    return std::to_string(version / 100) + "." + std::to_string(version % 100) + " ("
+           + std::to_string(version) + ")";
+}
+
+const char *imageResultText(int32_t result)
+{
+    switch (result) {
+    case VT_ERR_BAD_ARGUMENT: return "the image does not fit the buffer";
+    case VT_ERR_PRESSURE_PLATE_CLOSED: return "the pressure plate is not open";
+    case VT_BUSY: return "an acquisition is running";
+    case VT_ERR_NO_IMAGE:
+        return "the plate delivered no image (silent, broken transfer or unplugged)";
+    default: return "unexpected result";
+    }
+}
+
+// Initialises the library in podometric mode with the pressure plate of VELTRA.INI
+// ([PLATE] NAME and Interface); stops with a message when the database or the plate is
+// not there. Returns the VTInit result, or the database check's failure.
+int32_t initialisePressurePlate()
+{
+    if (const int32_t db = checkDatabase(); db != kReady)
+        return db;
+    const int32_t init = VTInit(nullptr, nullptr, kDatabaseName, 0);
+    std::printf("Initialisation: %d (%s)\n", init, initResultText(init));
+    if (init == VT_ERR_PRESSURE_PLATE_SETUP) {
+        std::fprintf(stderr,
+                     "veltra-service: no pressure plate: the plate named in VELTRA.INI "
+                     "([PLATE] NAME) is absent, silent or not of its model's size\n");
+        VTExit();
+    }
+    return init;
+}
+
+int plateStatus()
+{
+    std::printf("Library version: %s\n", version().c_str());
+    const int32_t init = initialisePressurePlate();
+    if (init < 1)
+        return exitCode(init);
+    std::printf("Plate model: %s (type %d)\n",
+                pressurePlateInfo(VT_PRESSURE_INFO_NAME).c_str(), VTGetPlateAcq());
+    std::printf("Size: %d x %d cells\n", pressurePlateNumber(VT_PRESSURE_INFO_COLUMNS),
+                pressurePlateNumber(VT_PRESSURE_INFO_ROWS));
+    std::printf("Maximum rate: %d images/s\n", pressurePlateNumber(VT_PRESSURE_INFO_MAX_RATE));
+    std::printf("FPGA version: %s\n", versionText(VTGetConfiguration(45)).c_str());
+    std::printf("Firmware version: %s\n", versionText(VTGetConfiguration(46)).c_str());
+    std::printf("Noise threshold: %d (plate: %d)\n", VTGetFilter(),
+                pressurePlateNumber(VT_PRESSURE_INFO_DEVICE_THRESHOLD));
+    std::printf("Scan speed: %d images/s\n", VTScanSpeed());
+    return finish(kReady);
+}
+
+// The image as a binary PGM (P5, maximum 255, one byte per cell, row 0 first). False with
+// errno set when the file cannot be written whole.
+bool writePgm(const char *path, const std::vector<uint8_t> &image, int columns, int rows)
+{
+    FILE *file = std::fopen(path, "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fprintf(file, "P5\n%d %d\n%d\n", columns, rows, kMaxCellValue) > 0
+                         && std::fwrite(image.data(), 1, image.size(), file) == image.size();
+    const int writeErrno = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written)
+        errno = writeErrno;
+    return written && closed;
+}
+
+void printGrid(const std::vector<uint8_t> &image, int columns, int rows)
+{
+    std::string line(size_t(columns), ' ');
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const int value = image[size_t(r) * size_t(columns) + size_t(c)];
+            const int level = value == 0 ? 0 : 1 + (value - 1) * (kGridLevels - 1) / kMaxCellValue;
+            line[size_t(c)] = kGridRamp[level];
+        }
+        std::printf("|%s|\n", line.c_str());
+    }
+}
+
+int plateImage(int argc, char **argv)
+{
+    if (argc != 4) {
+        std::fputs("veltra-service: plate image needs the path of the PGM file to write\n",
+                   stderr);
+        return kExitUsage;
+    }
+    const char *path = argv[3];
+    const int32_t init = initialisePressurePlate();
+    if (init < 1)
+        return exitCode(init);
+    const int columns = pressurePlateNumber(VT_PRESSURE_INFO_COLUMNS);
+    const int rows = pressurePlateNumber(VT_PRESSURE_INFO_ROWS);
+    std::vector<uint8_t> image(size_t(std::max(columns * rows, 0)), 0);
+    const int32_t read = VTReadPlateImage(image.data(), static_cast<int32_t>(image.size()));
+    if (read != VT_OK) {
+        std::fprintf(stderr, "veltra-service: no image read (%d: %s)\n", read,
+                     imageResultText(read));
+        return finish(read);
+    }
+    if (!writePgm(path, image, columns, rows)) {
+        std::fprintf(stderr, "veltra-service: cannot write %s: %s\n", path,
+                     std::strerror(errno));
+        const int closed = finish(kReady);
+        return closed != 0 ? closed : kExitFileNotWritten;
+    }
+    std::printf("Image %d x %d cells written to %s\n", columns, rows, path);
+    printGrid(image, columns, rows);
+    return finish(kReady);
+}
+
+int plateGhosts()
+{
+    const int32_t init = initialisePressurePlate();
+    if (init < 1)
+        return exitCode(init);
+    const int32_t count = VTBuildGhostList();
+    if (count < 0) {
+        std::fprintf(stderr,
+                     "veltra-service: no ghost list (%d): the plate is neither QUADRIX nor "
+                     "HVLQUAD, or cannot start\n",
+                     count);
+        return finish(count);
+    }
+    std::printf("Ghost cells: %d (written to [quadrix] GhostTable of VELTRA.INI)\n", count);
+    return finish(kReady);
+}
+
+int plate(int argc, char **argv)
+{
+    const std::string command = argc > 2 ? argv[2] : "";
+    if (command == "status" && argc == 3)
+        return plateStatus();
+    if (command == "image")
+        return plateImage(argc, argv);
+    if (command == "ghosts" && argc == 3)
+        return plateGhosts();
+    std::fprintf(stderr, "veltra-service: plate needs status, image <file.pgm> or ghosts\n");
+    usage();
+    return kExitUsage;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -384,6 +574,8 @@ int main(int argc, char **argv)
         return params(argc, argv);
     if (command == "live")
         return live(argc, argv);
+    if (command == "plate")
+        return plate(argc, argv);
     if (command == "-h" || command == "--help") {
         usage();
         return 0;
