@@ -4,20 +4,20 @@
 
 namespace vt {
 
-QString imageNumberMessage(const QString &head, const char *exportName, int32_t number,
-                           int32_t id, int32_t kind, int32_t imageCount, bool wideLabels)
+QString imageNumberMessage(const QString &head, const char *exportName, int32_t number, int32_t id,
+                           int32_t kind, int32_t imageCount, bool wideLabels)
 {
     const QString eol = QStringLiteral("\n\r");
     const QString function = QString::fromLatin1(exportName);
     if (!wideLabels)
-        return head + QString::number(number) + eol + QStringLiteral("Function       :")
-               + function + eol + QStringLiteral("Acqui ID       :") + QString::number(id)
-               + eol + QStringLiteral("Acqui type     :") + QString::number(kind) + eol
-               + QStringLiteral("Acqui NbImg    :") + QString::number(imageCount);
-    return head + QString::number(number) + eol + QStringLiteral("Function         :")
-           + function + eol + QStringLiteral("Acqui ID         :") + QString::number(id) + eol
-           + QStringLiteral("Acqui Type       :") + QString::number(kind) + eol
-           + QStringLiteral("Acqui NbImg      :") + QString::number(imageCount);
+        return head + QString::number(number) + eol + QStringLiteral("Function       :") +
+               function + eol + QStringLiteral("Acqui ID       :") + QString::number(id) + eol +
+               QStringLiteral("Acqui type     :") + QString::number(kind) + eol +
+               QStringLiteral("Acqui NbImg    :") + QString::number(imageCount);
+    return head + QString::number(number) + eol + QStringLiteral("Function         :") + function +
+           eol + QStringLiteral("Acqui ID         :") + QString::number(id) + eol +
+           QStringLiteral("Acqui Type       :") + QString::number(kind) + eol +
+           QStringLiteral("Acqui NbImg      :") + QString::number(imageCount);
 }
 
 int32_t checkImageNumber(const char *exportName, int32_t number, int32_t id, int32_t kind,
@@ -25,8 +25,8 @@ int32_t checkImageNumber(const char *exportName, int32_t number, int32_t id, int
 {
     if (number >= 1 && number <= imageCount)
         return number;
-    showError(imageNumberMessage(QStringLiteral("Invalid img nr : "), exportName, number, id,
-                                 kind, imageCount, false));
+    showError(imageNumberMessage(QStringLiteral("Invalid img nr : "), exportName, number, id, kind,
+                                 imageCount, false));
     return 1;
 }
 

@@ -13,8 +13,8 @@ namespace vt {
 // "Invalid img nr : " or "Acqui not loaded : " (head) with the number asked, the export,
 // the acquisition's identifier, kind and image count. wideLabels pads the labels of the
 // "not loaded" form.
-QString imageNumberMessage(const QString &head, const char *exportName, int32_t number,
-                           int32_t id, int32_t kind, int32_t imageCount, bool wideLabels);
+QString imageNumberMessage(const QString &head, const char *exportName, int32_t number, int32_t id,
+                           int32_t kind, int32_t imageCount, bool wideLabels);
 
 // The number to use for number (from 1) among imageCount images: number itself, or 1
 // after the "Invalid img nr" message when it is 0 or above imageCount.

@@ -1,8 +1,8 @@
 #include "AcquisitionResults.h"
 
-#include "Modules.h"
-#include "ImageStream.h"
 #include "Config.h"
+#include "ImageStream.h"
+#include "Modules.h"
 
 #include <algorithm>
 
@@ -25,12 +25,12 @@ AcquisitionResults &kept()
 bool sameSource(const AcquisitionResults &r, const TAcqui &a, float pressureFactor)
 {
     const ImageGeometry g = geometryOf(a);
-    return r.acquisitionId == a.id && r.kind == a.kind && r.recordedImages == a.imageCount
-           && r.imagesSource.constData() == a.images.constData()
-           && r.imagesSource.size() == a.images.size() && r.weightKg == a.weight
-           && r.threshold == a.noiseThreshold && r.pressureFactor == pressureFactor
-           && r.geometry.columns == g.columns && r.geometry.rows == g.rows
-           && r.geometry.pitch1Mm == g.pitch1Mm && r.geometry.pitch2Mm == g.pitch2Mm;
+    return r.acquisitionId == a.id && r.kind == a.kind && r.recordedImages == a.imageCount &&
+           r.imagesSource.constData() == a.images.constData() &&
+           r.imagesSource.size() == a.images.size() && r.weightKg == a.weight &&
+           r.threshold == a.noiseThreshold && r.pressureFactor == pressureFactor &&
+           r.geometry.columns == g.columns && r.geometry.rows == g.rows &&
+           r.geometry.pitch1Mm == g.pitch1Mm && r.geometry.pitch2Mm == g.pitch2Mm;
 }
 
 float currentPressureFactor()
@@ -65,8 +65,8 @@ ImageView imageOf(const TAcqui &a, int32_t index)
     ImageView view;
     view.geometry = geometryOf(a);
     if (index >= 0 && index < imagesAvailable(a)) {
-        view.cells = reinterpret_cast<const uint8_t *>(a.images.constData())
-                     + static_cast<std::size_t>(index) * static_cast<std::size_t>(a.imageSize);
+        view.cells = reinterpret_cast<const uint8_t *>(a.images.constData()) +
+                     static_cast<std::size_t>(index) * static_cast<std::size_t>(a.imageSize);
     }
     return view;
 }

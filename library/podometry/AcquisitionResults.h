@@ -20,10 +20,10 @@ struct AcquisitionResults
     // One per image of the stream, recorded images first, then the maximum images.
     // Pressures are in the pressure unit selected when they were computed (g/cm² × k).
     std::vector<TResults> images;
-    int32_t recordedImages = 0; // N
-    int32_t heaviestImage = -1; // index (from 0) of the recorded image with the largest sum
-    int64_t largestSum = 0;     // its sum of loaded values: the load of the whole weight
-    float loadScale = 0.0f;     // kg per value unit: weight / largest sum (0 without load)
+    int32_t recordedImages = 0;  // N
+    int32_t heaviestImage = -1;  // index (from 0) of the recorded image with the largest sum
+    int64_t largestSum = 0;      // its sum of loaded values: the load of the whole weight
+    float loadScale = 0.0f;      // kg per value unit: weight / largest sum (0 without load)
     float pressureFactor = 1.0f; // k of the pressure unit applied to the pressures
 
     // What they were computed from.

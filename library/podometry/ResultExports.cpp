@@ -59,8 +59,7 @@ int32_t makeCurrent(int32_t id)
 // Loads id when needed and resolves image number (low 16 bits, from 1) of part (0, 1, 2):
 // a number outside 1..N shows the image-number message and becomes 1; the two-foot
 // numbering maps it to the image of the part.
-int32_t prepare(const char *exportName, int32_t id, int32_t imageNumber, uint8_t part,
-                Target *t)
+int32_t prepare(const char *exportName, int32_t id, int32_t imageNumber, uint8_t part, Target *t)
 {
     if (part > kPartRight)
         return VT_ERR_BAD_ARGUMENT;
@@ -99,8 +98,8 @@ CellRect columnsOf(const Target &t)
 TResults resultOf(const Target &t)
 {
     const auto index = static_cast<std::size_t>(t.index);
-    if ((t.part == kPartWhole || t.acquisition->kind == kKindDynamic)
-        && index < t.results->images.size())
+    if ((t.part == kPartWhole || t.acquisition->kind == kKindDynamic) &&
+        index < t.results->images.size())
         return t.results->images[index];
     TResults r = regionResult(t.image, columnsOf(t), loadOf(*t.acquisition));
     scalePressures(r, t.results->largestSum, t.results->pressureFactor);
@@ -113,8 +112,8 @@ double loadPressure(const TResults &r, const AcquisitionResults &results)
 {
     if (r.sum <= 0 || r.surface <= 0)
         return 0.0;
-    return double(r.sum) * double(results.loadScale) / double(r.surface) * kGramsPerKg
-           * double(results.pressureFactor);
+    return double(r.sum) * double(results.loadScale) / double(r.surface) * kGramsPerKg *
+           double(results.pressureFactor);
 }
 
 void writeDistribution(const DistributionRecord &d, float *out)
@@ -124,8 +123,8 @@ void writeDistribution(const DistributionRecord &d, float *out)
     out[2] = float(d.share);
 }
 
-int32_t distribution(const char *exportName, int32_t id, int32_t image, uint8_t part,
-                     bool halfRows, float fraction, float *front, float *rear)
+int32_t distribution(const char *exportName, int32_t id, int32_t image, uint8_t part, bool halfRows,
+                     float fraction, float *front, float *rear)
 {
     if (front == nullptr || rear == nullptr)
         return VT_ERR_BAD_ARGUMENT;
@@ -252,10 +251,10 @@ VT_API int32_t VTResult(int32_t id, int32_t image, uint8_t part, float *record)
         if (!r.valid)
             return VT_ERR_NO_RESULT;
         const AcquisitionResults &results = *t.results;
-        writePressureRecord(r.surface,
-                            valuePressure(r.maxValue, r.cellPressure, results.largestSum,
-                                          results.pressureFactor),
-                            r.meanPressure, record);
+        writePressureRecord(
+            r.surface,
+            valuePressure(r.maxValue, r.cellPressure, results.largestSum, results.pressureFactor),
+            r.meanPressure, record);
         return VT_OK;
     });
 }
@@ -267,8 +266,8 @@ VT_API int32_t VTResultDet(int32_t id, int32_t image, uint8_t part, float *front
     });
 }
 
-VT_API int32_t VTResultRepart(int32_t id, int32_t image, uint8_t part, float fraction,
-                              float *front, float *rear)
+VT_API int32_t VTResultRepart(int32_t id, int32_t image, uint8_t part, float fraction, float *front,
+                              float *rear)
 {
     return vt::guardedInitialised("VTResultRepart", VT_ERR_INTERNAL, [&] {
         return distribution("VTResultRepart", id, image, part, false, fraction, front, rear);
@@ -367,8 +366,7 @@ VT_API int32_t VTResultMedial(int32_t id, int32_t image, uint8_t part, int32_t m
             const int32_t half = a.imageCount / 2;
             const int32_t from = foot == kFootLeft ? 0 : half;
             std::vector<CellPoint> centres;
-            const auto end = std::min<std::size_t>(std::size_t(from + half),
-                                                   results.images.size());
+            const auto end = std::min<std::size_t>(std::size_t(from + half), results.images.size());
             for (std::size_t i = std::size_t(from); i < end; ++i)
                 centres.push_back(results.images[i].global);
             TResults r = medialZones(t.image, columnsOf(t), centres, foot, loadOf(a));
@@ -471,8 +469,7 @@ VT_API int32_t VTCalcResults2Zones(int32_t id, int32_t image, uint8_t part, floa
         Target t;
         if (int32_t rc = prepare("VTCalcResults2Zones", id, image, part, &t); rc != VT_OK)
             return rc;
-        const auto zones = twoZonesByAxis(t.image, columnsOf(t), footOf(t),
-                                          loadOf(*t.acquisition));
+        const auto zones = twoZonesByAxis(t.image, columnsOf(t), footOf(t), loadOf(*t.acquisition));
         if (zones[0].cells + zones[1].cells == 0)
             return VT_ERR_NO_RESULT;
         const AcquisitionResults &results = *t.results;

@@ -130,11 +130,11 @@ TEST(PodoRegion, EdgeCasesOfLoadAndSurface)
         {"empty", Image(3, 3, {}), 0, false, 0, 0.0f},
         // Five cells of 8.5 mm: 3.6125 cm², stored as 4.
         {"rounded surface",
-         Image(3, 3, {{0, 0, 9}, {1, 0, 9}, {2, 0, 9}, {0, 1, 9}, {1, 1, 9}}, 8.5f), 5, true,
-         4, 0.0f},
+         Image(3, 3, {{0, 0, 9}, {1, 0, 9}, {2, 0, 9}, {0, 1, 9}, {1, 1, 9}}, 8.5f), 5, true, 4,
+         0.0f},
         // Equal maxima: the first row by row is the maximum cell.
-        {"first maximum", Image(3, 3, {{2, 0, 50}, {0, 2, 50}, {1, 1, 9}, {0, 0, 9}}), 5, true,
-         4, 2.0f},
+        {"first maximum", Image(3, 3, {{2, 0, 50}, {0, 2, 50}, {1, 1, 9}, {0, 0, 9}}), 5, true, 4,
+         2.0f},
     };
     for (const Case &c : cases) {
         const TResults r = regionResult(c.image.view(), wholeImage(c.image.geometry()),
@@ -157,8 +157,7 @@ TEST(PodoRegion, RectangleIsClippedToTheImage)
     EXPECT_EQ(regionResult(image.view(), CellRect{-3, -3, 2, 2}, kLoad).sum, 0);
     // Sizes up to the end of the int range reach the image's edge.
     EXPECT_EQ(regionResult(image.view(), CellRect{1, 1, INT_MAX, INT_MAX}, kLoad).sum, 100);
-    EXPECT_EQ(regionResult(image.view(), CellRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, kLoad)
-                  .sum,
+    EXPECT_EQ(regionResult(image.view(), CellRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, kLoad).sum,
               0);
 }
 
@@ -171,10 +170,10 @@ TEST(PodoDistribution, FrontAndRearShares)
         int part;
         double frontPercent, rearPercent, frontShare, rearShare;
     };
-    for (const Case &c : {Case{0, 10, 90, 10, 90}, Case{1, 10, 30, 25, 75},
-                          Case{2, 0, 60, 0, 100}}) {
-        const auto d = frontRearDistribution(image.view(), partColumns(image.geometry(), c.part),
-                                             2, kLoad);
+    for (const Case &c :
+         {Case{0, 10, 90, 10, 90}, Case{1, 10, 30, 25, 75}, Case{2, 0, 60, 0, 100}}) {
+        const auto d =
+            frontRearDistribution(image.view(), partColumns(image.geometry(), c.part), 2, kLoad);
         EXPECT_DOUBLE_EQ(d[0].percentOfImage, c.frontPercent) << c.part;
         EXPECT_DOUBLE_EQ(d[1].percentOfImage, c.rearPercent) << c.part;
         EXPECT_DOUBLE_EQ(d[0].share, c.frontShare) << c.part;
@@ -216,14 +215,11 @@ TEST(PodoNumbering, TwoFootImageNumbers)
         int32_t index;
     };
     const Case cases[] = {
-        {1, 20, 15, 1, 20}, // image 21: the first foot's maximum image
-        {1, 20, 15, 2, 21}, // image 22
-        {1, 20, 15, 0, 21},
-        {1, 20, 3, 2, 12},  // image 13
-        {1, 20, 3, 1, 2},
-        {1, 20, 10, 2, 19},
-        {1, 20, 11, 2, 21},
-        {2, 20, 15, 1, 14}, // other kinds: the image itself
+        {1, 20, 15, 1, 20},                    // image 21: the first foot's maximum image
+        {1, 20, 15, 2, 21},                    // image 22
+        {1, 20, 15, 0, 21}, {1, 20, 3, 2, 12}, // image 13
+        {1, 20, 3, 1, 2},   {1, 20, 10, 2, 19},
+        {1, 20, 11, 2, 21}, {2, 20, 15, 1, 14}, // other kinds: the image itself
         {0, 1, 1, 2, 0},
     };
     for (const Case &c : cases) {
@@ -240,8 +236,15 @@ TEST(PodoZones, MedialAndLateralAroundTheNearestCentre)
 {
     // Columns 0-1 hold 10 each, columns 2-3 hold 20 each; the foot's centres: one without
     // X (skipped), one at X 1.5.
-    const Image image(4, 2, {{0, 0, 10}, {1, 0, 10}, {2, 0, 20}, {3, 0, 20},
-                             {0, 1, 10}, {1, 1, 10}, {2, 1, 20}, {3, 1, 20}});
+    const Image image(4, 2,
+                      {{0, 0, 10},
+                       {1, 0, 10},
+                       {2, 0, 20},
+                       {3, 0, 20},
+                       {0, 1, 10},
+                       {1, 1, 10},
+                       {2, 1, 20},
+                       {3, 1, 20}});
     const CellPoint centres[] = {{true, 0.0f, 0.5f}, {true, 1.5f, 0.5f}};
     struct Case
     {
@@ -250,8 +253,8 @@ TEST(PodoZones, MedialAndLateralAroundTheNearestCentre)
     };
     // The left foot's medial side is its right.
     for (const Case &c : {Case{kFootLeft, 40, 80}, Case{kFootRight, 80, 40}}) {
-        const TResults r = medialZones(image.view(), wholeImage(image.geometry()), centres,
-                                       c.foot, kLoad);
+        const TResults r =
+            medialZones(image.view(), wholeImage(image.geometry()), centres, c.foot, kLoad);
         ASSERT_TRUE(r.valid);
         EXPECT_EQ(r.zoneSum[kZoneLateral], c.lateralSum) << c.foot;
         EXPECT_EQ(r.zoneSum[kZoneMedial], c.medialSum) << c.foot;
@@ -266,8 +269,8 @@ TEST(PodoZones, MedialAndLateralAroundTheNearestCentre)
     }
     // No usable centre: no zones.
     const CellPoint none[] = {{true, 0.0f, 0.0f}, {false, 2.0f, 1.0f}};
-    const TResults r = medialZones(image.view(), wholeImage(image.geometry()), none,
-                                   kFootLeft, kLoad);
+    const TResults r =
+        medialZones(image.view(), wholeImage(image.geometry()), none, kFootLeft, kLoad);
     EXPECT_FALSE(r.valid);
     EXPECT_EQ(r.zoneSum[0] + r.zoneSum[1], 0);
 }
@@ -278,9 +281,7 @@ TEST(PodoZones, MedialAndLateralAroundTheNearestCentre)
 Image footprint(bool right, bool midfoot = true, int shift = 0, int columns = 6)
 {
     Image image(columns, 10, {});
-    const auto put = [&](int x, int y, int v) {
-        image.set((right ? 5 - x : x) + shift, y, v);
-    };
+    const auto put = [&](int x, int y, int v) { image.set((right ? 5 - x : x) + shift, y, v); };
     for (int y = 0; y < 3; ++y)
         for (int x = 1; x <= 4; ++x)
             put(x, y, 10);
@@ -341,8 +342,7 @@ TEST(PodoAxis, RecognisesTheFoot)
         {"nothing", Image(6, 10, {{2, 2, 5}}), kFootNone},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(recogniseFoot(c.image.view(), wholeImage(c.image.geometry()), kThreshold),
-                  c.foot)
+        EXPECT_EQ(recogniseFoot(c.image.view(), wholeImage(c.image.geometry()), kThreshold), c.foot)
             << c.name;
     }
 }
@@ -365,8 +365,7 @@ TEST(PodoZones, TwoZonesSplitByTheAxis)
     EXPECT_DOUBLE_EQ(z[kZoneLateral].peakPressure, 20 * kCellPressure);
     // The mirrored right foot gives the same zones.
     const Image right = footprint(true);
-    const auto m = twoZonesByAxis(right.view(), wholeImage(right.geometry()), kFootRight,
-                                  kLoad);
+    const auto m = twoZonesByAxis(right.view(), wholeImage(right.geometry()), kFootRight, kLoad);
     EXPECT_EQ(m[kZoneLateral].sum, 150);
     EXPECT_EQ(m[kZoneMedial].sum, 120);
     // No axis: nothing.

@@ -46,8 +46,16 @@ QByteArray firstCells(int count)
 // last row (sum 200); the 7 in the top right corner is noise (threshold 7).
 QByteArray twoHalves()
 {
-    return image(8, 8, {{0, 0, 10}, {1, 0, 20}, {0, 1, 30}, {1, 1, 40}, {4, 7, 50},
-                        {5, 7, 50}, {6, 7, 50}, {7, 7, 50}, {7, 0, 7}});
+    return image(8, 8,
+                 {{0, 0, 10},
+                  {1, 0, 20},
+                  {0, 1, 30},
+                  {1, 1, 40},
+                  {4, 7, 50},
+                  {5, 7, 50},
+                  {6, 7, 50},
+                  {7, 7, 50},
+                  {7, 0, 7}});
 }
 
 // A left footprint on 6 x 10: forefoot rows 0-2 over columns 1-4 (10 each), the midfoot
@@ -156,8 +164,8 @@ TEST_F(ResultExportsTest, ResultOfTheImageAndOfEachHalfInEveryUnit)
         int pressure, system;
         double pressureFactor, surfaceFactor;
     };
-    for (const Units &u : {Units{0, 0, 1.0, 1.0}, Units{1, 1, 0.09807, 0.155},
-                           Units{2, 2, 0.01422, 1.0}}) {
+    for (const Units &u :
+         {Units{0, 0, 1.0, 1.0}, Units{1, 1, 0.09807, 0.155}, Units{2, 2, 0.01422, 1.0}}) {
         useUnits(u.pressure, u.system);
         for (const Expected &e : expected) {
             const auto r = result(id, 1, e.part);
@@ -190,15 +198,12 @@ TEST_F(ResultExportsTest, TwoFootImageNumbering)
         float surface;
     };
     const Case cases[] = {
-        {15, 1, 40},            // image 21, the first foot's maximum image
-        {15, 2, 50},            // image 22
-        {15, 0, 50},
-        {3, 2, 16},             // image 13
-        {3, 1, 6},
-        {3, 0, 6},
-        {0x10000 + 3, 1, 6},    // low 16 bits
-        {0, 1, 4},              // not an image: image 1
-        {21, 2, 14},            // beyond N: image 1 of part 2, image 11
+        {15, 1, 40},                                  // image 21, the first foot's maximum image
+        {15, 2, 50},                                  // image 22
+        {15, 0, 50}, {3, 2, 16},                      // image 13
+        {3, 1, 6},   {3, 0, 6},  {0x10000 + 3, 1, 6}, // low 16 bits
+        {0, 1, 4},                                    // not an image: image 1
+        {21, 2, 14},                                  // beyond N: image 1 of part 2, image 11
     };
     for (const Case &c : cases) {
         const auto r = result(id, c.number, c.part);
@@ -359,8 +364,7 @@ TEST_F(ResultExportsTest, MedialAndLateralZonesOfAFoot)
 
     const int32_t still = store(vt::kKindStatic, 1, kSquarePlate, twoHalves());
     lateral.fill(-1.0f);
-    EXPECT_EQ(VTResultMedial(still, 1, 0, 0, 0, lateral.data(), medial.data()),
-              VT_ERR_NO_RESULT);
+    EXPECT_EQ(VTResultMedial(still, 1, 0, 0, 0, lateral.data(), medial.data()), VT_ERR_NO_RESULT);
     EXPECT_EQ(lateral, (std::array<float, 3>{0, 0, 0}));
 }
 
@@ -412,13 +416,12 @@ TEST_F(ResultExportsTest, FootAxisAndItsTwoZones)
     EXPECT_NEAR(medial[3], 70.0 * 120 * 1000 / 9 / 270, 1e-2);
 
     // One loaded row has no axis.
-    const int32_t flat = store(vt::kKindStatic, 1, kFootPlate,
-                               image(6, 10, {{1, 4, 90}, {2, 4, 90}}));
+    const int32_t flat =
+        store(vt::kKindStatic, 1, kFootPlate, image(6, 10, {{1, 4, 90}, {2, 4, 90}}));
     coefficients.fill(-1.0f);
     EXPECT_EQ(VTGetAxisCoeff(flat, 1, 0, coefficients.data()), VT_ERR_NO_RESULT);
     EXPECT_EQ(coefficients, (std::array<float, 2>{0, 0}));
-    EXPECT_EQ(VTCalcResults2Zones(flat, 1, 0, lateral.data(), medial.data()),
-              VT_ERR_NO_RESULT);
+    EXPECT_EQ(VTCalcResults2Zones(flat, 1, 0, lateral.data(), medial.data()), VT_ERR_NO_RESULT);
 }
 
 TEST_F(ResultExportsTest, Refusals)

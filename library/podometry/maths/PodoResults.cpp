@@ -25,10 +25,10 @@ CellRect clip(const CellRect &rect, const ImageGeometry &g)
     const int64_t rows = std::max(g.rows, 0);
     const int64_t x0 = std::clamp<int64_t>(rect.firstColumn, 0, columns);
     const int64_t y0 = std::clamp<int64_t>(rect.firstRow, 0, rows);
-    const int64_t x1 = std::clamp<int64_t>(int64_t(rect.firstColumn) + std::max(rect.columns, 0),
-                                           x0, columns);
-    const int64_t y1 = std::clamp<int64_t>(int64_t(rect.firstRow) + std::max(rect.rows, 0),
-                                           y0, rows);
+    const int64_t x1 =
+        std::clamp<int64_t>(int64_t(rect.firstColumn) + std::max(rect.columns, 0), x0, columns);
+    const int64_t y1 =
+        std::clamp<int64_t>(int64_t(rect.firstRow) + std::max(rect.rows, 0), y0, rows);
     return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
 }
 
@@ -91,8 +91,8 @@ float cellPressureOf(const ImageGeometry &g, float weightKg)
 }
 
 // Rows from the first to the last loaded row of rect; false when nothing is loaded.
-bool footprintRows(const ImageView &image, const CellRect &rect, uint8_t threshold,
-                   int *first, int *last)
+bool footprintRows(const ImageView &image, const CellRect &rect, uint8_t threshold, int *first,
+                   int *last)
 {
     *first = std::numeric_limits<int>::max();
     *last = -1;
@@ -199,8 +199,7 @@ void scalePressures(TResults &result, int64_t largestSum, float pressureFactor)
     }
 }
 
-double valuePressure(double value, float cellPressure, int64_t largestSum,
-                     float pressureFactor)
+double valuePressure(double value, float cellPressure, int64_t largestSum, float pressureFactor)
 {
     if (largestSum <= 0)
         return 0.0;
@@ -267,8 +266,7 @@ std::array<DistributionRecord, 2> frontRearDistribution(const ImageView &image,
 }
 
 TResults medialZones(const ImageView &image, const CellRect &rect,
-                     std::span<const CellPoint> footCentres, int foot,
-                     const LoadSettings &load)
+                     std::span<const CellPoint> footCentres, int foot, const LoadSettings &load)
 {
     TResults r;
     std::array<Tally, 2> zones;
@@ -360,8 +358,8 @@ int recogniseFoot(const ImageView &image, const CellRect &rect, uint8_t threshol
     return double(centre.x) + 0.5 <= image.geometry.columns / 2.0 ? kFootLeft : kFootRight;
 }
 
-std::array<ZoneResult, 2> twoZonesByAxis(const ImageView &image, const CellRect &rect,
-                                         int foot, const LoadSettings &load)
+std::array<ZoneResult, 2> twoZonesByAxis(const ImageView &image, const CellRect &rect, int foot,
+                                         const LoadSettings &load)
 {
     std::array<ZoneResult, 2> out;
     const FootAxis axis = footAxis(image, rect, load.threshold);

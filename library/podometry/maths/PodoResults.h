@@ -50,22 +50,22 @@ struct LoadSettings
 // see medialZones).
 struct TResults
 {
-    bool valid = false;       // at least 2 units of load: the centre and maximum are set
-    CellPoint global;         // centre of pressure of the region
-    CellPoint left;           // centre of pressure of the left half (columns 0 .. C/2 - 1)
-    CellPoint right;          // centre of pressure of the right half (C/2 .. C - 1)
-    CellPoint maxCell;        // first cell (row by row) holding the highest value
-    uint8_t maxValue = 0;     // highest loaded value
+    bool valid = false;        // at least 2 units of load: the centre and maximum are set
+    CellPoint global;          // centre of pressure of the region
+    CellPoint left;            // centre of pressure of the left half (columns 0 .. C/2 - 1)
+    CellPoint right;           // centre of pressure of the right half (C/2 .. C - 1)
+    CellPoint maxCell;         // first cell (row by row) holding the highest value
+    uint8_t maxValue = 0;      // highest loaded value
     double peakPressure = 0.0; // pressure of the maximum cell (raw, or g/cm² × k scaled)
     std::array<double, 2> zonePeak{};
-    int32_t sum = 0;          // sum of the loaded values, value units
+    int32_t sum = 0; // sum of the loaded values, value units
     std::array<int32_t, 2> zoneSum{};
     double meanPressure = 0.0; // load over surface (raw, or g/cm² × k scaled)
     std::array<double, 2> zoneMean{};
-    int32_t surface = 0;      // loaded surface, cm², rounded
+    int32_t surface = 0; // loaded surface, cm², rounded
     std::array<int32_t, 2> zoneSurface{};
     float cellPressure = 0.0f; // W × 1000 × 100 / (p1 × p2): raw pressure of one value unit
-    int32_t loadedCells = 0;  // loaded cells counted
+    int32_t loadedCells = 0;   // loaded cells counted
 };
 
 // Fewer units of load than this: no result.
@@ -100,8 +100,7 @@ void scalePressures(TResults &result, int64_t largestSum, float pressureFactor);
 
 // Pressure of a value in the shown unit: value × cell pressure / largest sum × factor
 // (0 when the largest sum is 0).
-double valuePressure(double value, float cellPressure, int64_t largestSum,
-                     float pressureFactor);
+double valuePressure(double value, float cellPressure, int64_t largestSum, float pressureFactor);
 
 // Two-foot dynamic acquisitions (N images: the first half one foot, the second half the
 // other, then the maximum image of each half): the image index (from 0) of image number n
@@ -150,8 +149,7 @@ inline constexpr int kFootRight = 2;
 // and in zone field [0], zone 2 (medial) in zone field [1]; raw pressures; the cell
 // pressure as for a region result. Without a usable centre every zone stays empty.
 TResults medialZones(const ImageView &image, const CellRect &rect,
-                     std::span<const CellPoint> footCentres, int foot,
-                     const LoadSettings &load);
+                     std::span<const CellPoint> footCentres, int foot, const LoadSettings &load);
 
 // The foot axis: the line from the heel centre to the forefoot centre of a footprint,
 // written X = slope × Y + intercept (cells; the axis runs mostly along the rows, so X is
@@ -196,7 +194,7 @@ struct ZoneResult
     double peakPressure = 0.0;
     double loadPercent = 0.0;
 };
-std::array<ZoneResult, 2> twoZonesByAxis(const ImageView &image, const CellRect &rect,
-                                         int foot, const LoadSettings &load);
+std::array<ZoneResult, 2> twoZonesByAxis(const ImageView &image, const CellRect &rect, int foot,
+                                         const LoadSettings &load);
 
 } // namespace vt::podo
