@@ -29,6 +29,29 @@
     </message>
 </context>
 <context>
+    <name>Situation</name>
+    <message>
+        <source>Yeux Fermés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yeux Ouverts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Avec pour stimulation :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>YF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y0</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TF_Data</name>
     <message>
         <source>Tables de la base de données absentes. Le logiciel ne peut être lancé.</source>
