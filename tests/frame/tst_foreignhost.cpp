@@ -50,6 +50,13 @@ TEST(ForeignHost, CallsExportsByNameWithoutQt)
     EXPECT_EQ(slot(), 3);
     EXPECT_EQ(translate(99), 1);
     EXPECT_EQ(slot(), 1);
+
+    // A podometric result of an acquisition the tables do not hold: not loadable.
+    auto result = symbol<int32_t (*)(int32_t, int32_t, uint8_t, float *)>(lib, "VTResult");
+    ASSERT_TRUE(result);
+    float record[3] = {-1.0f, -1.0f, -1.0f};
+    EXPECT_EQ(result(1, 1, 0, record), -1);
+    EXPECT_EQ(record[0] + record[1] + record[2], 0.0f);
     EXPECT_EQ(exitLib(), 1);
     // The library is not unloaded: the Qt application object it created lives on.
 }
