@@ -8,6 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -84,8 +87,9 @@ void BM_ReadImage(benchmark::State &state)
 }
 BENCHMARK(BM_ReadImage)->Arg(40)->Arg(48)->Arg(64)->UseRealTime();
 
-// The library's part of one image: the model's corrections on a loaded image. The counter
-// share_of_period is that time over the plate's period at 220 images per second.
+// The library's part of one image: the model's corrections on a loaded image. The label
+// gives share_of_period: that time (wall clock) over the plate's period at 220 images per
+// second, in percent.
 void BM_Corrections(benchmark::State &state)
 {
     const int side = int(state.range(0));
@@ -98,6 +102,7 @@ void BM_Corrections(benchmark::State &state)
     for (size_t i = 0; i < loaded.size(); ++i)
         loaded[i] = uint8_t((i * 37) % 200);
     std::vector<uint8_t> image;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         image = loaded;
         switch (typeForSide(side)) {
@@ -107,10 +112,15 @@ void BM_Corrections(benchmark::State &state)
         }
         benchmark::DoNotOptimize(image.data());
     }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     state.SetItemsProcessed(state.iterations());
-    state.counters["share_of_period"] = benchmark::Counter(
-        double(state.iterations()) * kPlatePeriodS,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // A share, not a time: printed as a percentage in the label (a counter would carry a
+    // unit suffix).
+    const double sharePercent =
+        100.0 * elapsed.count() / double(std::max<int64_t>(state.iterations(), 1)) / kPlatePeriodS;
+    char label[64] = {};
+    std::snprintf(label, sizeof label, "share_of_period=%.4f%%", sharePercent);
+    state.SetLabel(label);
 }
 BENCHMARK(BM_Corrections)->Arg(40)->Arg(48)->Arg(64);
 
