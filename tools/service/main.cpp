@@ -20,9 +20,10 @@
 //   veltra-service plate ghosts build the ghost-cell list of an unloaded QUADRIX or HVLQUAD
 //                               plate and print how many cells it holds
 //
-// record, params and the plate commands need the database EQUORIX as registered (equorix-db init <folder>
-// --alias EQUORIX); they never create it nor move the alias. record reports a trial only
-// once its row was read back.
+// record, params and the plate commands need the database EQUORIX as registered
+// (equorix-db init <folder> --alias EQUORIX); they never create it nor move the alias.
+// record reports a trial only once its row was read back. The plate commands initialise
+// the library in podometric mode with the pressure plate of VELTRA.INI ([PLATE] NAME).
 //
 // The exit code is 0 when the operation succeeded, otherwise the library's (negative)
 // result turned positive, so scripts can tell the failures apart.
