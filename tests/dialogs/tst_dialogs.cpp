@@ -1,8 +1,11 @@
 // The library's dialogs: parameter dialogs and their checks, progress, message box, wait
 // window, and their life from VTInit to VTExit.
 #include "AcquisitionSettings.h"
+#include "Database.h"
+#include "Hvlink.h"
 #include "LibraryState.h"
 #include "MessageHelper.h"
+#include "Plate.h"
 #include "PlateInfo.h"
 #include "TestSupport.h"
 #include "TfmMsgBox.h"
@@ -10,6 +13,7 @@
 #include "TfmParamPos.h"
 #include "TfmProgress.h"
 #include "TfmWait.h"
+#include "UsbPlateSim.h"
 #include "veltra.h"
 
 #include <QApplication>
@@ -29,9 +33,9 @@
 
 namespace {
 
-// VTInit in podometric mode answers -5 when the pressure plate cannot be set up: the test
-// folders hold no plate rows.
-constexpr int32_t kReadyWithoutPressurePlate = VT_ERR_PRESSURE_PLATE_SETUP;
+// VTInit in podometric mode sets the pressure plate up: the tests that use it start a
+// simulated HVL64PCB plate, named in VELTRA.INI.
+constexpr char kPlateIni[] = "[PLATE]\r\nInterface=USB\r\nNAME=HVL64PCB\r\n";
 
 class Walkway : public vt::PlateInfo
 {
@@ -72,9 +76,36 @@ protected:
         // VTInit opens the tables: the database name stands for <app>/DATA.
         ASSERT_EQ(VTCheckDBVersion("EQUORIX", 1, 25), 1);
     }
-    void TearDown() override { vt::messages::reset(); }
+    void TearDown() override
+    {
+        VTExit();
+        vt::devices::pressurePlate().shutDown();
+        m_usbPlate.reset();
+        vt::messages::reset();
+    }
+
+    // The plate of kPlateIni for a podometric VTInit: its row in the plate table, and the
+    // simulated plate on the USB pipes of <app>/devices.
+    void startPressurePlate()
+    {
+        vt::storage::Connection c;
+        QString error;
+        ASSERT_TRUE(c.open(vt::storage::databaseFile(m_folder.file("DATA")), false, &error))
+            << error.toStdString();
+        c.exec(QStringLiteral("INSERT INTO Plates (ID_Pla, Name, IsoParam, NbCol, NbRow, "
+                              "CellWidth, CellHeight) VALUES (14, 'HVL64PCB', 4, 64, 64, "
+                              "7.62, 7.62)"));
+        c.close();
+        usbsim::PlateOptions options;
+        options.deviceRoot = m_folder.file("devices").toStdString();
+        options.size = 64;
+        m_usbPlate = std::make_unique<usbsim::UsbPlateSim>(options);
+        std::string simError;
+        ASSERT_TRUE(m_usbPlate->start(&simError)) << simError;
+    }
 
     vt::test::TempAppFolder m_folder;
+    std::unique_ptr<usbsim::UsbPlateSim> m_usbPlate;
     vt::AcquisitionSettings m_settings;
     vt::NoWalkway m_plate;
 };
@@ -122,6 +153,60 @@ TEST_F(DialogTest, FastWalkwayOffersItsOwnFrequencies)
         vt::TfmParamDyn dialog(m_settings, walkway);
         EXPECT_EQ(items(child<QComboBox>(dialog, "cbType")), c.offered)
             << "firmware " << c.firmware.value_or(-1);
+    }
+}
+
+// The walkway on the USB pipes (the simulated device), its firmware asked with the version
+// query of the link.
+class UsbWalkway : public vt::PlateInfo
+{
+public:
+    explicit UsbWalkway(vt::devices::hvlink::Link &link) : m_link(link) {}
+    bool isWalkway() const override { return true; }
+    std::optional<int> firmwareVersion() const override
+    {
+        int32_t fpga = 0;
+        int32_t firmware = 0;
+        if (!m_link.versionNumbers(&fpga, &firmware))
+            return std::nullopt;
+        return firmware;
+    }
+    bool hasLargeMemory() const override { return false; }
+
+private:
+    vt::devices::hvlink::Link &m_link;
+};
+
+TEST_F(DialogTest, FastWalkwayOnTheSimulatedDeviceOffersItsOwnFrequencies)
+{
+    m_settings.offeredFrequencies = {30, 60, 80, 100};
+    const struct
+    {
+        uint8_t firmwareMajor;
+        uint8_t firmwareMinor;
+        QStringList offered;
+    } cases[] = {
+        {2, 0, {"40 img/s", "50 img/s", "100 img/s", "200 img/s"}},
+        {2, 14, {"40 img/s", "50 img/s", "100 img/s", "200 img/s"}},
+        {1, 99, {"30 img/s", "60 img/s", "80 img/s", "100 img/s"}},
+    };
+    for (const auto &c : cases) {
+        usbsim::PlateOptions options;
+        options.deviceRoot = m_folder.file("devices").toStdString();
+        options.version[4] = c.firmwareMinor;
+        options.version[5] = c.firmwareMajor;
+        usbsim::UsbPlateSim device(options);
+        std::string error;
+        ASSERT_TRUE(device.start(&error)) << error;
+        vt::devices::hvlink::LinkSettings settings;
+        settings.deviceRoot = m_folder.file("devices");
+        settings.sleep = [](int) {};
+        vt::devices::hvlink::Link link(settings);
+        ASSERT_EQ(link.openWalkway(), vt::devices::hvlink::kWalkwayOpen);
+        UsbWalkway walkway(link);
+        vt::TfmParamDyn dialog(m_settings, walkway);
+        EXPECT_EQ(items(child<QComboBox>(dialog, "cbType")), c.offered)
+            << "firmware " << int(c.firmwareMajor) << "." << int(c.firmwareMinor);
     }
 }
 
@@ -475,8 +560,9 @@ TEST_F(DialogTest, WaitWindowShowsOnlyWithItsAnimation)
 
 TEST_F(DialogTest, InitCreatesTheDialogsTheOptionsAskForAndExitReleasesThem)
 {
-    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_PARAM_DYN | VT_OPT_PARAM_POS),
-              kReadyWithoutPressurePlate);
+    m_folder.write("VELTRA.INI", kPlateIni);
+    startPressurePlate();
+    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_PARAM_DYN | VT_OPT_PARAM_POS), VT_OK);
     auto &scope = *vt::state().initScope;
     QPointer<vt::TfmParamDyn> dyn = scope.paramDyn.get();
     QPointer<vt::TfmParamPos> pos = scope.paramPos.get();
@@ -512,7 +598,7 @@ TEST_F(DialogTest, InitCreatesTheDialogsTheOptionsAskForAndExitReleasesThem)
     }
 
     ASSERT_EQ(VTCheckDBVersion("RURUVUZE", 1, 25), 1);
-    ASSERT_EQ(VTInit(nullptr, nullptr, "RURUVUZE", 0), kReadyWithoutPressurePlate);
+    ASSERT_EQ(VTInit(nullptr, nullptr, "RURUVUZE", 0), VT_OK);
     EXPECT_FALSE(vt::state().initScope->paramDyn);
     EXPECT_FALSE(vt::state().initScope->paramPos);
     EXPECT_TRUE(vt::state().initScope->msgBox);
@@ -523,9 +609,10 @@ TEST_F(DialogTest, DialogsTakeTheirValuesFromTheConfigurationFile)
 {
     m_folder.write("VELTRA.INI", "[DYNAMIC]\r\nDuration=2.4\r\nNBImgMax=300\r\nFreq=80\r\n"
                                  "FreqSlow=25\r\nFreqNorm=50\r\nFreqFast=80\r\nFreqRun=120\r\n"
-                                 "[POSTURO]\r\nScanFact=20\r\n[Dynamic]\r\nVideo=1\r\n");
-    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_PARAM_DYN | VT_OPT_PARAM_POS),
-              kReadyWithoutPressurePlate);
+                                 "[POSTURO]\r\nScanFact=20\r\n[Dynamic]\r\nVideo=1\r\n"
+                                 + QByteArray(kPlateIni));
+    startPressurePlate();
+    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_PARAM_DYN | VT_OPT_PARAM_POS), VT_OK);
     vt::TfmParamDyn &dyn = *vt::state().initScope->paramDyn.get();
     auto *list = child<QComboBox>(dyn, "cbType");
     EXPECT_EQ(items(list), QStringList({"25 img/s", "50 img/s", "80 img/s", "120 img/s"}));
