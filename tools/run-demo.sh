@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the main job: a headless demonstration of the
 # library (initialisation with the simulated force plate, versions, link type, calibration
-# date, then a short posturography trial recorded and stored) through the service tool, as
-# a host would.
+# date, then a short posturography trial recorded and stored; then the simulated pressure
+# plate's model, size, versions and one of its images) through the service tool, as a host
+# would.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,7 +30,14 @@ INI="$EQUORIX_HOME/VELTRA.INI"
 [ -f "$INI" ] || printf '[PlatePosturo]\r\nTypePlate=2\r\nPortComm=1\r\n' > "$INI"
 build/bin/forceplate-sim --ini "$INI" --port 1 --type 2 > "$EQUORIX_HOME/forceplate-sim.out" &
 SIM_PID=$!
-trap 'kill "$SIM_PID" 2>/dev/null; wait "$SIM_PID" 2>/dev/null || true' EXIT
+PLATE_PID=
+stop_simulators() {
+    for pid in "$SIM_PID" $PLATE_PID; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+}
+trap stop_simulators EXIT
 for _ in $(seq 50); do grep -q "COM1 is" "$EQUORIX_HOME/forceplate-sim.out" && break; sleep 0.1; done
 cat "$EQUORIX_HOME/forceplate-sim.out"
 # The library opens its tables at initialisation: the data folder and its name EQUORIX
@@ -41,3 +49,16 @@ echo "== a 5 s posturography trial at 40 Hz recorded from the simulated plate"
 build/bin/veltra-service record --duration 5000 --frequency 40 --situation 0000000
 echo "== library log (_veltra.log)"
 cat "$EQUORIX_HOME/_veltra.log"
+
+# A simulated HVL64PCB pressure plate (two feet standing) on the USB pipe sockets of
+# build/demo/devices, named in [PLATE] of VELTRA.INI.
+echo "== simulated pressure plate"
+grep -q '^\[PLATE\]' "$INI" || printf '[PLATE]\r\nInterface=USB\r\nNAME=HVL64PCB\r\n' >> "$INI"
+build/bin/usbplate-sim --root "$EQUORIX_HOME/devices" --size 64 --scene two-feet \
+    > "$EQUORIX_HOME/usbplate-sim.out" &
+PLATE_PID=$!
+for _ in $(seq 50); do grep -q "device 0 at" "$EQUORIX_HOME/usbplate-sim.out" && break; sleep 0.1; done
+cat "$EQUORIX_HOME/usbplate-sim.out"
+build/bin/veltra-service plate status
+echo "== one pressure image of the plate (also in $EQUORIX_HOME/plate.pgm)"
+build/bin/veltra-service plate image "$EQUORIX_HOME/plate.pgm"
