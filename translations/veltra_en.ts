@@ -134,6 +134,21 @@ unkown interface type</source>
     </message>
 </context>
 <context>
+    <name>VeltraDrawing</name>
+    <message>
+        <source>Longueur : %1 %2</source>
+        <translation>Length: %1 %2</translation>
+    </message>
+    <message>
+        <source>Largeur : %1 %2</source>
+        <translation>Width: %1 %2</translation>
+    </message>
+    <message>
+        <source>Angle : %1°</source>
+        <translation>Angle: %1°</translation>
+    </message>
+</context>
+<context>
     <name>VeltraUnits</name>
     <message>
         <source>g/cm²</source>

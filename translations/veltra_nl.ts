@@ -129,6 +129,21 @@ unkown interface type</source>
     </message>
 </context>
 <context>
+    <name>VeltraDrawing</name>
+    <message>
+        <source>Longueur : %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Largeur : %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Angle : %1°</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VeltraUnits</name>
     <message>
         <source>g/cm²</source>

@@ -210,10 +210,9 @@ bool hasSavedPalette()
     return store().hasSaved;
 }
 
-void usePrintingPalette()
+Palette printingPalette(const Palette &screen)
 {
-    savePalette();
-    auto &p = store().current;
+    Palette p = screen;
     constexpr uint32_t white = rgb(255, 255, 255);
     constexpr uint32_t black = rgb(0, 0, 0);
     p[kBackground] = white;
@@ -224,6 +223,13 @@ void usePrintingPalette()
         if (p[static_cast<size_t>(index)] == white)
             p[static_cast<size_t>(index)] = black;
     }
+    return p;
+}
+
+void usePrintingPalette()
+{
+    savePalette();
+    store().current = printingPalette(store().current);
 }
 
 void useGreyScale()

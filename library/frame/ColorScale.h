@@ -77,6 +77,10 @@ bool restorePalette();
 // True while a saved copy exists.
 bool hasSavedPalette();
 
+// The colours for paper of a screen palette: white background, black text and overlay
+// entries 22 and 23, entries 31 and 32 black when they are white.
+Palette printingPalette(const Palette &screen);
+
 // Saves the palette, then switches to colours for paper: white background, black text
 // and overlay entries 22 and 23, entries 31 and 32 black when they are white.
 void usePrintingPalette();

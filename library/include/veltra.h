@@ -534,7 +534,7 @@ VT_API int32_t VTSetDrawStyle(uint8_t shape, int32_t minimumDotPx, uint8_t ghost
  *                    maximum image (N + 1). Kind 1 (two feet, N images): imageNumber above
  *                    N/2 draws the foot's maximum image; part 2 draws image N/2 + n.
  *   part         in  1 left foot, 2 right foot, other values the whole acquisition.
- *   option       in  kept with the acquisition for the host.
+ *   option       in  drawing options, kept with the acquisition: VT_DRAW_FOOT_GEOMETRY.
  * Other kinds draw nothing and return 1.
  * Results: 1; 0 an image number outside a kind-5 acquisition ("no img invalid" logged,
  * nothing drawn); -1 the acquisition cannot be loaded (window cleared); -2 no drawing
@@ -542,6 +542,46 @@ VT_API int32_t VTSetDrawStyle(uint8_t shape, int32_t minimumDotPx, uint8_t ghost
  * beyond N ("Invalid img nr : ..."), nothing drawn; -3 while an acquisition export runs;
  * -10 before VTInit or after VTExit. */
 VT_API int32_t VTDraw(int32_t id, int32_t imageNumber, uint8_t part, int32_t option);
+
+/* Drawing option bit: the foot geometry overlay. Over each footprint (one per image of a
+ * two-foot dynamic acquisition or of part 1 or 2; otherwise the left and right halves of
+ * the plate), its axis from the heel centre to the forefoot centre (the centres of the
+ * loaded cells of the rear and front 30 % of its length) in colour 37, its two widest
+ * cells across the axis marked, and in colour 21 its length along the axis, its width
+ * across it (the current length unit) and the axis angle to the plate's front-to-back
+ * direction in degrees, positive when the toes turn outwards. */
+#define VT_DRAW_FOOT_GEOMETRY 0x0001
+
+/* Draws count images of acquisition id side by side into the drawing window, each in an
+ * equal column of the drawing rectangle, left to right.
+ *   imageNumbers in  count image numbers, each as VTDraw's imageNumber.
+ *   parts        in  count parts as VTDraw's part, or NULL (whole acquisition).
+ *   count        in  1..16.
+ *   option       in  as VTDraw (VT_DRAW_FOOT_GEOMETRY).
+ * Results: 1; 0, -1, -2, -3, -5 and -10 as VTDraw (the first refused number decides;
+ * nothing is drawn then); -1 also for a NULL imageNumbers or a count outside 1..16. */
+VT_API int32_t VTDrawMulti(int32_t id, const int32_t *imageNumbers, const uint8_t *parts,
+                           int32_t count, int32_t option);
+
+/* Writes the picture of VTDrawMulti, width x height pixels (in, 1..8192 each) in the
+ * printing colours (white background, black texts), to fileName (in, UTF-8): a name
+ * ending in ".png" gives a PNG file, ".bmp" a BMP file (any case), any other name a JPEG
+ * file. Needs no drawing window.
+ * Results: 1; 0, -1, -3, -5 and -10 as VTDraw; -1 also for a NULL or empty file name, a
+ * size outside 1..8192, a NULL imageNumbers or a count outside 1..16; -4 the file could
+ * not be written (logged). */
+VT_API int32_t VTDrawMultiSave(int32_t id, const int32_t *imageNumbers, const uint8_t *parts,
+                               int32_t count, int32_t option, int32_t width, int32_t height,
+                               const char *fileName);
+
+/* The dynamic step display: image imageNumber (in, from 1, in recording order: for a
+ * two-foot dynamic acquisition 1..N/2 the left foot, N/2 + 1..N the right foot) of
+ * acquisition id drawn over the silhouette of its foot's maximum image (the style's
+ * silhouette colours, whatever VTSetDrawStyle's ghost), with the path of the centre of
+ * pressure from the foot's first image to this one (colour 31, 2 pixels) ending in a cross
+ * (colour 37). option (in) as VTDraw.
+ * Results: 1; 0, -1, -2, -3, -5 and -10 as VTDraw. */
+VT_API int32_t VTDrawStepDyn(int32_t id, int32_t imageNumber, int32_t option);
 
 /* ===================================================================================
  * Acquisition control: answers of the host while an acquisition export runs.

@@ -119,6 +119,8 @@
 #define VT_ERR_BAD_IMAGE_NUMBER      (-5)  /* VTDraw and the multi-image drawings: no
                                               acquisition is loaded, or an image number is
                                               0 or beyond its images ("Invalid img nr : ...") */
+#define VT_ERR_PICTURE_NOT_WRITTEN   (-4)  /* VTDrawMultiSave: the picture file could not be
+                                              written (logged) */
 
 /* ---- Podometric results (VTResult ... VTCalcResults2Zones) ------------------------ */
 #define VT_ERR_RESULT_NOT_LOADABLE   (-1)  /* the acquisition asked for is not the current one

@@ -63,7 +63,30 @@ struct ImageChoice
 };
 ImageChoice chooseImage(const TAcqui &acquisition, int32_t number, uint8_t part);
 
+// Drawing option bits of VTDraw and the multi-image drawings.
+inline constexpr int32_t kOptionFootGeometry = 0x0001;
+
 // VTDraw.
 int32_t drawImage(int32_t id, int32_t number, uint8_t part, int32_t option);
+
+// Most images side by side in one multi-image drawing.
+inline constexpr int32_t kMaxMultiImages = 16;
+// Largest picture VTDrawMultiSave writes, pixels each way.
+inline constexpr int32_t kMaxPicturePx = 8192;
+
+// VTDrawMulti: count images (numbers from 1, parts as VTDraw; parts may be null: whole)
+// of acquisition id side by side in the drawing window.
+int32_t drawMulti(int32_t id, const int32_t *numbers, const uint8_t *parts, int32_t count,
+                  int32_t option);
+
+// VTDrawMultiSave: the same picture, width x height pixels in the printing palette,
+// written to file (".png" PNG, ".bmp" BMP, any other name JPEG).
+int32_t drawMultiSave(int32_t id, const int32_t *numbers, const uint8_t *parts,
+                      int32_t count, int32_t option, int32_t width, int32_t height,
+                      const char *file);
+
+// VTDrawStepDyn: image number of acquisition id over its foot's maximum image, with the
+// path of the centre of pressure from the foot's first image to this one.
+int32_t drawStepDyn(int32_t id, int32_t number, int32_t option);
 
 } // namespace vt::podo

@@ -36,10 +36,15 @@ struct Placement
     double shiftY = 0.0;
     double zoom = 1.0;
 
+    QPointF exactCentre(double column, double row) const
+    {
+        return {(column * cellW + (cellW + 1.0) / 2.0 - shiftX) * zoom,
+                (row * cellH + (cellH + 1.0) / 2.0 - shiftY) * zoom};
+    }
     QPoint centre(int column, int row) const
     {
-        return {roundPx((column * cellW + (cellW + 1.0) / 2.0 - shiftX) * zoom),
-                roundPx((row * cellH + (cellH + 1.0) / 2.0 - shiftY) * zoom)};
+        const QPointF c = exactCentre(column, row);
+        return {roundPx(c.x()), roundPx(c.y())};
     }
 };
 
@@ -105,6 +110,16 @@ int panForZoom(int zoomPercent)
 int panOf(const RenderSettings &settings)
 {
     return settings.plainPlacement ? settings.keptPanPx : panForZoom(settings.zoomPercent);
+}
+
+QPointF pixelOfCell(const RenderSettings &settings, const QSize &size, int columns, int rows,
+                    double x, double y)
+{
+    if (columns <= 0 || rows <= 0 || size.isEmpty())
+        return {};
+    const int scale = 1 << doublingsForFactor(settings.resolutionFactor);
+    const Placement place = placementOf(settings, size, columns * scale, rows * scale);
+    return place.exactCentre(x * scale, y * scale);
 }
 
 void paintPressureImage(QPainter &p, const QRect &rect, const PressureImage &image,

@@ -18,6 +18,7 @@
 #include "ColorScale.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 
 #include <array>
@@ -73,6 +74,11 @@ int panForZoom(int zoomPercent);
 
 // The pan the renderer uses with these settings (the one kept for plain placement).
 int panOf(const RenderSettings &settings);
+
+// Where the renderer puts the dot of a point of the image, given in cells before the
+// doubling (x column, y row, cell centres at whole numbers): pixels of a picture of size.
+QPointF pixelOfCell(const RenderSettings &settings, const QSize &size, int columns, int rows,
+                    double x, double y);
 
 // Paints image into rect of painter: the background, the silhouette when the settings ask
 // for it (silhouette may be null: the image itself), then the dots, clipped to rect.

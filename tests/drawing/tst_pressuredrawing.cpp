@@ -273,4 +273,140 @@ TEST_F(PressureDrawingTest, LiveImagesAndTheirScreenshot)
     EXPECT_FALSE(vt::podo::drawLiveImage(feet.data(), plate, 5));
 }
 
+TEST_F(PressureDrawingTest, SeveralImagesSideBySide)
+{
+    registerWindow();
+    const int32_t dynamic = store(vt::kKindDynamic, 20);
+    const int32_t numbers[] = {3, 3};
+    const uint8_t parts[] = {1, 2};
+    // Two 240-pixel columns of 5-pixel cells: centres at round(5 k + 3).
+    ASSERT_EQ(VTDrawMulti(dynamic, numbers, parts, 2, 0), VT_OK);
+    QImage img = picture();
+    const int y = centreOf(kMarkerRow);
+    EXPECT_EQ(img.pixel(5 * 2 + 3, y), paletteRgb(20)) << "left foot, image 3";
+    EXPECT_EQ(img.pixel(240 + 5 * 12 + 3, y), paletteRgb(20)) << "right foot, image 13";
+    EXPECT_EQ(img.pixel(240 + 5 * 2 + 3, y), paletteRgb(0));
+
+    // Refusals draw nothing.
+    vt::eraseWindow(m_window.get(), Qt::black);
+    const int32_t bad[] = {3, 21};
+    EXPECT_EQ(VTDrawMulti(dynamic, bad, parts, 2, 0), VT_ERR_BAD_IMAGE_NUMBER);
+    EXPECT_EQ(VTDrawMulti(dynamic, numbers, parts, 0, 0), VT_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(VTDrawMulti(dynamic, numbers, nullptr, 17, 0), VT_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(VTDrawMulti(dynamic, nullptr, parts, 1, 0), VT_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(picture().pixel(5 * 2 + 3, y), qRgb(0, 0, 0));
+
+    // Without parts every image is of the whole acquisition.
+    ASSERT_EQ(VTDrawMulti(dynamic, numbers, nullptr, 1, 0), VT_OK);
+    EXPECT_EQ(picture().pixel(centreOf(2), y), paletteRgb(20));
+}
+
+TEST_F(PressureDrawingTest, SavedPicturesUseThePrintingColours)
+{
+    const int32_t dynamic = store(vt::kKindDynamic, 20);
+    const int32_t numbers[] = {1, 3};
+    const uint8_t parts[] = {1, 2};
+    const QString file = m_app.file(QStringLiteral("feet.png"));
+    // No drawing window is needed.
+    ASSERT_EQ(VTDrawMultiSave(dynamic, numbers, parts, 2, 0, 960, 480, file.toUtf8().constData()),
+              VT_OK);
+    const QImage saved(file);
+    ASSERT_EQ(saved.size(), QSize(960, 480));
+    EXPECT_EQ(saved.pixel(1, 1), qRgb(255, 255, 255)) << "paper background";
+    EXPECT_EQ(saved.pixel(centreOf(0), centreOf(kMarkerRow)), paletteRgb(20));
+    EXPECT_EQ(saved.pixel(480 + centreOf(12), centreOf(kMarkerRow)), paletteRgb(20));
+    EXPECT_EQ(paletteRgb(0), qRgb(0, 0, 0)) << "the screen palette is left alone";
+    EXPECT_FALSE(vt::colors::hasSavedPalette());
+
+    const QString bmp = m_app.file(QStringLiteral("feet.BMP"));
+    ASSERT_EQ(VTDrawMultiSave(dynamic, numbers, nullptr, 1, 0, 100, 100, bmp.toUtf8().constData()),
+              VT_OK);
+    EXPECT_EQ(vt::test::readFile(bmp).left(2), QByteArray("BM"));
+
+    const QByteArray nowhere = m_app.file(QStringLiteral("missing/feet.png")).toUtf8();
+    EXPECT_EQ(VTDrawMultiSave(dynamic, numbers, nullptr, 2, 0, 100, 100, nowhere.constData()),
+              VT_ERR_PICTURE_NOT_WRITTEN);
+    const QByteArray name = file.toUtf8();
+    for (const auto &[w, h] : {std::pair{0, 10}, std::pair{10, 8193}})
+        EXPECT_EQ(VTDrawMultiSave(dynamic, numbers, nullptr, 2, 0, w, h, name.constData()),
+                  VT_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(VTDrawMultiSave(dynamic, numbers, nullptr, 2, 0, 10, 10, ""), VT_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(VTDrawMultiSave(dynamic, numbers, nullptr, 2, 0, 10, 10, nullptr),
+              VT_ERR_BAD_ARGUMENT);
+}
+
+TEST_F(PressureDrawingTest, StepDisplayShowsTheFootAndThePathOfItsCentre)
+{
+    registerWindow();
+    const int32_t positional = store(vt::kKindPositional, 5);
+    const int y = centreOf(kMarkerRow);
+    ASSERT_EQ(VTDrawStepDyn(positional, 3, 0), VT_OK);
+    QImage img = picture();
+    // Image 3 holds column 2; the maximum image (after the five) column 5.
+    EXPECT_EQ(img.pixel(centreOf(2) - 4, y), paletteRgb(20));
+    EXPECT_EQ(img.pixel(centreOf(5), y), paletteRgb(vt::colors::kFoot)) << "silhouette";
+    // The centres of images 1 to 3 lie on columns 0 to 2: the path crosses the empty cell 1.
+    EXPECT_EQ(img.pixel(centreOf(1), y), paletteRgb(vt::colors::kLine));
+    EXPECT_EQ(img.pixel(centreOf(3), y), paletteRgb(0)) << "the path ends at image 3";
+
+    // Two feet: image 13 is the right foot's third; its path starts at image 11.
+    const int32_t dynamic = store(vt::kKindDynamic, 20);
+    ASSERT_EQ(VTDrawStepDyn(dynamic, 13, 0), VT_OK);
+    img = picture();
+    EXPECT_EQ(img.pixel(centreOf(12) - 4, y), paletteRgb(20));
+    EXPECT_EQ(img.pixel(centreOf(21), y), paletteRgb(vt::colors::kFoot));
+    EXPECT_EQ(img.pixel(centreOf(11), y), paletteRgb(vt::colors::kLine));
+    EXPECT_EQ(img.pixel(centreOf(9), y), paletteRgb(0)) << "nothing of the left foot";
+
+    EXPECT_EQ(VTDrawStepDyn(dynamic, 21, 0), VT_ERR_BAD_IMAGE_NUMBER);
+    VTInitDraw(nullptr, 0, 0, 0, 0);
+    EXPECT_EQ(VTDrawStepDyn(dynamic, 1, 0), VT_ERR_NO_DRAWING_WINDOW);
+}
+
+TEST_F(PressureDrawingTest, FootGeometryOverlay)
+{
+    registerWindow();
+    vt::TAcqui &a = vt::currentAcquisition();
+    a = vt::TAcqui{};
+    a.kind = vt::kKindStatic;
+    a.imageCount = 1;
+    a.imageSize = kCells;
+    a.plate.typeNumber = 7;
+    a.images = QByteArray(kCells, '\0');
+    const std::vector<uint8_t> right = vt::test::footPrint(kSide / 2, kSide);
+    const std::vector<uint8_t> left = vt::test::footPrint(kSide / 2, kSide, true);
+    for (int r = 0; r < kSide; ++r) {
+        for (int c = 0; c < kSide / 2; ++c) {
+            a.images[r * kSide + c] = static_cast<char>(left[std::size_t(r * kSide / 2 + c)]);
+            a.images[r * kSide + kSide / 2 + c] =
+                static_cast<char>(right[std::size_t(r * kSide / 2 + c)]);
+        }
+    }
+    const int32_t id = vt::saveNewAcquisition();
+    ASSERT_GT(id, 0);
+    a = vt::TAcqui{};
+
+    // A colour of its own for the axis, to find it on the picture.
+    const uint32_t axis = vt::colors::rgb(0, 255, 255);
+    VTSetColor(37, static_cast<int32_t>(axis));
+    const auto axisPixels = [&](int from, int to) {
+        const QImage img = picture();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = from; x < to; ++x)
+                n += img.pixel(x, y) == qRgb(0, 255, 255) ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(VTDraw(id, 1, 0, 0), VT_OK);
+    EXPECT_EQ(axisPixels(0, kWindowPx), 0);
+    ASSERT_EQ(VTDraw(id, 1, 0, VT_DRAW_FOOT_GEOMETRY), VT_OK);
+    // One axis per foot, each on its own side, the length of a foot.
+    EXPECT_GT(axisPixels(0, kWindowPx / 2), 300);
+    EXPECT_GT(axisPixels(kWindowPx / 2, kWindowPx), 300);
+    QDir().mkpath(QStringLiteral(VT_BIN_DIR "/../screenshots"));
+    EXPECT_TRUE(m_window->grab().save(
+        QStringLiteral(VT_BIN_DIR "/../screenshots/vtdraw-foot-geometry.png")));
+    VTInitColors();
+}
+
 } // namespace
