@@ -67,12 +67,16 @@ Placement placementOf(const RenderSettings &s, const QSize &size, int columns, i
 }
 
 // Dot covering the pixels centre - half .. centre + half inclusive; a 1-pixel pen on a
-// QRect outlines exactly its width + 1 pixels.
-void paintDot(QPainter &p, DotShape shape, const QPoint &c, int halfX, int halfY)
+// QRect outlines exactly its width + 1 pixels. A rectangle outlined in its own colour is
+// one fill of the same pixels, much cheaper for the many dots of a doubled image.
+void paintDot(QPainter &p, DotShape shape, const QPoint &c, int halfX, int halfY,
+              const QColor *plainFill)
 {
     const QRect r(c.x() - halfX, c.y() - halfY, 2 * halfX, 2 * halfY);
     if (shape == DotShape::Ellipse)
         p.drawEllipse(r);
+    else if (plainFill != nullptr)
+        p.fillRect(r.adjusted(0, 0, 1, 1), *plainFill);
     else
         p.drawRect(r);
 }
@@ -149,20 +153,25 @@ void paintPressureImage(QPainter &p, const QRect &rect, const PressureImage &ima
                                                  s.threshold);
         const Placement gp = placementOf(s, rect.size(), ghost.columns, ghost.rows);
         const DotSizes gd = dotSizes(gp.cellW, gp.cellH, s.resolutionFactor, s.minimumDotPx);
-        p.setBrush(colourOf(s.palette, colors::kFoot));
+        const QColor foot = colourOf(s.palette, colors::kFoot);
+        const QColor *plain = s.singleColour ? nullptr : &foot;
+        p.setBrush(foot);
         p.setPen(outlinePen(colourOf(s.palette, s.singleColour ? colors::kOutline
                                                                : colors::kFoot)));
         for (int r = 0; r < ghost.rows; ++r) {
             for (int c = 0; c < ghost.columns; ++c) {
                 const uint8_t v = ghost.cells[static_cast<std::size_t>(r * ghost.columns + c)];
                 if (v != 0 && v >= s.threshold)
-                    paintDot(p, s.shape, gp.centre(c, r), gd.fullX, gd.fullY);
+                    paintDot(p, s.shape, gp.centre(c, r), gd.fullX, gd.fullY, plain);
             }
         }
     }
 
     const auto &classes = colors::classTable(s.plateType);
     const QColor outline = colourOf(s.palette, colors::kOutline);
+    std::array<QColor, colors::kClassCount + 1> classColours;
+    for (int i = colors::kFirstClass; i <= colors::kLastClass; ++i)
+        classColours[static_cast<std::size_t>(i)] = colourOf(s.palette, i);
     for (int r = 0; r < cells.rows; ++r) {
         for (int c = 0; c < cells.columns; ++c) {
             const uint8_t v = cells.cells[static_cast<std::size_t>(r * cells.columns + c)];
@@ -170,11 +179,14 @@ void paintPressureImage(QPainter &p, const QRect &rect, const PressureImage &ima
                 continue;
             const int cls = std::clamp<int>(classes[v], colors::kFirstClass,
                                             colors::kLastClass);
-            const QColor colour = colourOf(s.palette, cls);
-            p.setBrush(colour);
-            p.setPen(outlinePen(s.singleColour ? outline : colour));
+            const QColor &colour = classColours[static_cast<std::size_t>(cls)];
+            if (s.shape == DotShape::Ellipse || s.singleColour) {
+                p.setBrush(colour);
+                p.setPen(outlinePen(s.singleColour ? outline : colour));
+            }
             paintDot(p, s.shape, place.centre(c, r), dots.halfX[static_cast<std::size_t>(cls)],
-                     dots.halfY[static_cast<std::size_t>(cls)]);
+                     dots.halfY[static_cast<std::size_t>(cls)],
+                     s.singleColour ? nullptr : &colour);
         }
     }
     p.restore();
