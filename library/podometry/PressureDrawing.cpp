@@ -35,7 +35,6 @@ constexpr int kPathPenPx = 2;
 constexpr int kCrossColour = 37; // the palette's red 2-pixel pen
 constexpr double kCrossHalfPx = 5.0;
 
-
 // What the image drawing keeps between calls.
 struct DrawState : ModuleState
 {
@@ -99,7 +98,6 @@ int32_t invalidNumber(const char *exportName, int32_t number, int32_t id, const 
                                  a.kind, a.imageCount, false));
     return VT_ERR_BAD_IMAGE_NUMBER;
 }
-
 
 RenderSettings settingsFor(const TAcqui &a)
 {
@@ -388,10 +386,14 @@ ImageChoice chooseImage(const TAcqui &a, int32_t number, uint8_t part)
     if (a.kind == kKindStatic)
         return choice;
     choice.image = imageIndexForPart(a.kind, a.imageCount, number, part);
-    // Two feet: the silhouette is the foot's maximum image, after the N recorded ones.
-    choice.silhouette = a.kind == kKindDynamic
-                            ? (part == kFootLeft ? a.imageCount : a.imageCount + 1)
-                            : choice.image;
+    // Two feet: the silhouette is the maximum image of the foot the image belongs to
+    // (whatever the part asked), after the N recorded ones.
+    if (a.kind == kKindDynamic)
+        choice.silhouette = footOfImage(choice.image, a.imageCount) == kFootLeft
+                                ? a.imageCount
+                                : a.imageCount + 1;
+    else
+        choice.silhouette = choice.image;
     return choice;
 }
 

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -161,6 +162,16 @@ TEST_F(PressureDrawingTest, ChoosesTheImageOfTheFootAndNumber)
     }
     EXPECT_EQ(vt::currentAcquisition().footSelection, 0);
     EXPECT_EQ(vt::currentAcquisition().currentImage, 4);
+
+    // The silhouette is the maximum image of the image's own foot, whichever part is asked.
+    vt::TAcqui twoFeet;
+    twoFeet.kind = vt::kKindDynamic;
+    twoFeet.imageCount = 20;
+    for (const auto &[number, part, silhouette] :
+         {std::tuple{3, 1, 20}, std::tuple{3, 2, 21}, std::tuple{3, 0, 20},
+          std::tuple{11, 0, 21}, std::tuple{11, 1, 20}})
+        EXPECT_EQ(vt::podo::chooseImage(twoFeet, number, uint8_t(part)).silhouette, silhouette)
+            << number << " part " << part;
 
     // Numbers outside the acquisition draw nothing.
     const Case refused[] = {
