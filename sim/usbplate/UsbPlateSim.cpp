@@ -307,6 +307,7 @@ void UsbPlateSim::serve()
 {
     std::vector<pollfd> fds;
     while (m_running) {
+        const std::chrono::nanoseconds untilScan = serveDueScans();
         fds.clear();
         fds.push_back({m_wake[0], POLLIN, 0});
         for (int fd : m_listeners)
@@ -320,7 +321,11 @@ void UsbPlateSim::serve()
                 events |= POLLIN;
             fds.push_back({c->fd, events, 0});
         }
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        timespec wait{};
+        wait.tv_sec = static_cast<time_t>(untilScan.count() / 1000000000);
+        wait.tv_nsec = static_cast<long>(untilScan.count() % 1000000000);
+        const timespec *timeout = untilScan.count() < 0 ? nullptr : &wait;
+        if (::ppoll(fds.data(), fds.size(), timeout, nullptr) < 0) {
             if (errno == EINTR)
                 continue;
             break;
@@ -501,7 +506,7 @@ bool UsbPlateSim::handleRequest(Connection &c, const uint8_t *request)
                     vanish();
                     return true;
                 }
-                scan();
+                requestScan();
             }
             // Counted acquisitions and their modes belong to the walkway: accepted here.
             done = true;
@@ -523,6 +528,35 @@ Fault UsbPlateSim::activeFault() const
 {
     std::lock_guard lock(m_mutex);
     return m_scans >= m_options.faultAfterScans ? m_fault.load() : Fault::None;
+}
+
+void UsbPlateSim::requestScan()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (m_options.scanPeriodUs <= 0) {
+        scan();
+        return;
+    }
+    if (m_deferredScans == 0 && now >= m_nextScanDue) {
+        scan();
+        m_nextScanDue = now + std::chrono::microseconds(m_options.scanPeriodUs);
+        return;
+    }
+    ++m_deferredScans;
+}
+
+std::chrono::nanoseconds UsbPlateSim::serveDueScans()
+{
+    const std::chrono::microseconds period(m_options.scanPeriodUs);
+    while (m_deferredScans > 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now < m_nextScanDue)
+            return m_nextScanDue - now;
+        --m_deferredScans;
+        scan();
+        m_nextScanDue = std::max(m_nextScanDue + period, now);
+    }
+    return std::chrono::nanoseconds(-1);
 }
 
 void UsbPlateSim::scan()

@@ -17,6 +17,10 @@
 // A request whose answer size is above 4096 closes its connection. An image made while no
 // PIPE0 connection is open is dropped (it still counts as served).
 //
+// A plate paced by scanPeriodUs answers a scan start at once and sends its image no sooner
+// than one period after the previous image, as a real plate's scanning takes its time;
+// scans started faster wait their turn, in order.
+//
 // The image size follows plate memory byte 0 at each scan: 64, 40 or 32 cells a side, any
 // other value 48. The images come from pressure::PressureModel, or from setImageOverride().
 //
@@ -28,6 +32,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -80,6 +85,8 @@ struct PlateOptions
     // The fault sets in once this many scans were served (0: from the start), so that a
     // host can set the plate up before it fails.
     int faultAfterScans = 0;
+    // Shortest time between two images, microseconds; 0: each image at once.
+    int scanPeriodUs = 0;
 };
 
 class UsbPlateSim
@@ -132,6 +139,10 @@ private:
     void servePipeInput(Connection &c);
     // Handles one 20-byte request; false when the connection must close.
     bool handleRequest(Connection &c, const uint8_t *request);
+    // A scan start: the image now, or once its period comes (scanPeriodUs).
+    void requestScan();
+    // Sends the deferred images whose time came; the wait until the next one, or -1.
+    std::chrono::nanoseconds serveDueScans();
     void scan();
     void flush(Connection &c);
     void vanish();
@@ -147,6 +158,8 @@ private:
     int m_wake[2] = {-1, -1};          // self-pipe: stop() writes a byte to end poll()
     int m_listeners[3] = {-1, -1, -1}; // ioctl, PIPE0, PIPE1
     std::vector<std::unique_ptr<Connection>> m_connections;
+    int m_deferredScans = 0; // started, image not sent yet (paced plate)
+    std::chrono::steady_clock::time_point m_nextScanDue;
 
     mutable std::mutex m_mutex; // guards everything below
     pressure::PressureModel m_model;

@@ -331,6 +331,29 @@ TEST_F(UsbPlateSimTest, EachScanSendsOneImageOfTheConfiguredSize)
     EXPECT_EQ(readTransfer(pipe)->length, 40u * 40u);
 }
 
+// A paced plate answers scan starts at once, even faster than its rate, and still sends
+// one image per scan, in order: none is lost.
+TEST_F(UsbPlateSimTest, PacedPlateSendsEveryImageItWasAskedFor)
+{
+    PlateOptions options;
+    options.scanPeriodUs = 20000;
+    UsbPlateSim &sim = start(options);
+    Socket pipe(path("PIPE0"));
+    Socket ioctl(path("ioctl"));
+    constexpr int kScans = 5;
+    for (int scan = 0; scan < kScans; ++scan) {
+        const auto answer = ask(ioctl, kScan);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 1);
+    }
+    for (int scan = 0; scan < kScans; ++scan) {
+        const auto transfer = readTransfer(pipe);
+        ASSERT_TRUE(transfer) << scan;
+        EXPECT_EQ(transfer->length, 48u * 48u);
+    }
+    EXPECT_EQ(sim.scansServed(), kScans);
+}
+
 TEST_F(UsbPlateSimTest, APipeServesOneConnectionAtATime)
 {
     UsbPlateSim &sim = start();
