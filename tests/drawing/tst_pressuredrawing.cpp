@@ -417,6 +417,13 @@ TEST_F(PressureDrawingTest, FootGeometryOverlay)
     QDir().mkpath(QStringLiteral(VT_BIN_DIR "/../screenshots"));
     EXPECT_TRUE(m_window->grab().save(
         QStringLiteral(VT_BIN_DIR "/../screenshots/vtdraw-foot-geometry.png")));
+
+    // The step display of the same standing image: its silhouette, the overlay, the
+    // centre of pressure as the one point of its path.
+    ASSERT_EQ(VTSetDrawStyle(0, 1, 0, 1), VT_OK);
+    ASSERT_EQ(VTDrawStepDyn(id, 1, VT_DRAW_FOOT_GEOMETRY), VT_OK);
+    EXPECT_TRUE(m_window->grab().save(
+        QStringLiteral(VT_BIN_DIR "/../screenshots/vtdraw-step.png")));
     VTInitColors();
 }
 
