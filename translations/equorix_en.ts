@@ -71,6 +71,13 @@
     </message>
 </context>
 <context>
+    <name>TMesures</name>
+    <message>
+        <source>Erreur Load mesure : </source>
+        <translation>Error loading measure: </translation>
+    </message>
+</context>
+<context>
     <name>practice::ListDialog</name>
     <message>
         <source>Nouveau</source>

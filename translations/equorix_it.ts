@@ -71,6 +71,13 @@
     </message>
 </context>
 <context>
+    <name>TMesures</name>
+    <message>
+        <source>Erreur Load mesure : </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>practice::ListDialog</name>
     <message>
         <source>Nouveau</source>
