@@ -118,6 +118,12 @@ public:
     // True from the call of an acquisition export to its return, including the phases
     // (stopping, storing) where the idle flag is already up again.
     std::atomic<bool> acquisitionExportRunning{false};
+    // Control of the running acquisition, shared by every engine (pressure plate, walkway,
+    // posturography): set by VTValidate (the waiting phase or preview ends and recording
+    // starts) and toggled by VTPause (the waiting phase or preview holds). The stop flag is
+    // acquisitionIdle, set by VTCancel.
+    std::atomic<bool> validated{false};
+    std::atomic<bool> paused{false};
     // Set by a system suspend: the next pressure-plate acquisition reopens a USB plate.
     std::atomic<bool> powerSuspend{false};
 

@@ -1,7 +1,7 @@
-// Posturography exports: acquisition control (VTPause, VTCancel, VTValidate), recording
-// (VTCreateEquorix, VTGetInfoAcqui), the live feed (VTStartAcquiCG, VTReadCG,
-// VTStopAcquiCG), the comparison slots (VTLoadMultiPost, VTLoadDataPost, VTCutPosturo) and
-// the trajectory drawing (VTSetOutilsDraw, VTDrawCG, VTDrawMultiCG).
+// Posturography exports: recording (VTCreateEquorix, VTGetInfoAcqui), the live feed
+// (VTStartAcquiCG, VTReadCG, VTStopAcquiCG), the comparison slots (VTLoadMultiPost,
+// VTLoadDataPost, VTCutPosturo) and the trajectory drawing (VTSetOutilsDraw, VTDrawCG,
+// VTDrawMultiCG). The acquisition control (VTPause, VTCancel, VTValidate) is the frame's.
 #include "AcqPosturo.h"
 #include "Guard.h"
 #include "LibraryState.h"
@@ -29,26 +29,6 @@ constexpr int32_t kLiveBufferPodoMs = 102400;
 constexpr float kLoadDataLimitMm = 1000.0f;
 
 } // namespace
-
-VT_API int32_t VTPause(void)
-{
-    return vt::guarded("VTPause", VT_ERR_INTERNAL, []() -> int32_t {
-        auto &ps = vt::posturo::posturoState();
-        const bool paused = !ps.paused.load();
-        ps.paused = paused;
-        return paused ? 1 : 0;
-    });
-}
-
-VT_API void VTCancel(void)
-{
-    vt::guardedVoid("VTCancel", [] { vt::state().acquisitionIdle = true; });
-}
-
-VT_API void VTValidate(void)
-{
-    vt::guardedVoid("VTValidate", [] { vt::posturo::posturoState().validated = true; });
-}
 
 VT_API int32_t VTCreateEquorix(int32_t durationMs, int32_t frequencyHz, const char *typeCode,
                                const char *situation, int32_t patientType, int32_t shoeSize,

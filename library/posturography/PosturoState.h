@@ -84,11 +84,6 @@ struct PosturoState : ModuleState
     DrawSettings drawSettings;
     std::array<int32_t, 4> multiIds{};
 
-    // Flags of the waiting phase of an acquisition (the stop flag is the library's
-    // acquisition-idle flag).
-    std::atomic<bool> validated{false};
-    std::atomic<bool> paused{false};
-
     // The last load, inclination and lateral offset (degrees) of the running or last
     // recording: reset when a recording starts, the angles computed in live view only.
     float lastLoad = 0.0f;

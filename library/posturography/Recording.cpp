@@ -243,15 +243,15 @@ int32_t createEquorix(int32_t durationMs, int32_t frequencyHz, const char *typeC
     // Waiting phase: the host shows its instructions and calls VTValidate or VTCancel.
     // While paused a validation waits for the pause to be released; a cancel ends it.
     st.acquisitionIdle = false;
-    ps.validated = false;
-    ps.paused = false;
-    while (!st.acquisitionIdle.load() && !(ps.validated.load() && !ps.paused.load())) {
+    st.validated = false;
+    st.paused = false;
+    while (!st.acquisitionIdle.load() && !(st.validated.load() && !st.paused.load())) {
         processEvents();
         sleepMs(1);
     }
     st.acquisitionIdle = true;
     // A validation still held by a pause when the wait was cancelled does not start.
-    if (!ps.validated.load() || ps.paused.load())
+    if (!st.validated.load() || st.paused.load())
         return VT_ERR_CANCELLED;
     QApplication::beep();
 
