@@ -20,6 +20,33 @@
     </message>
 </context>
 <context>
+    <name>TAcqui</name>
+    <message>
+        <source>Attente pied gauche</source>
+        <translation>Waiting for the left foot</translation>
+    </message>
+    <message>
+        <source>Attente pied droit</source>
+        <translation>Waiting for the right foot</translation>
+    </message>
+    <message>
+        <source>Attention...</source>
+        <translation>Attention...</translation>
+    </message>
+    <message>
+        <source>L&apos;acquisition est-elle correcte ?</source>
+        <translation>Is the acquisition correct?</translation>
+    </message>
+    <message>
+        <source>L&apos;acquisition n&apos;a pas pu être enregistrée.</source>
+        <translation>The acquisition could not be saved.</translation>
+    </message>
+    <message>
+        <source>Plate-forme podo absente ou défectueuse !</source>
+        <translation>Pressure plate missing or faulty!</translation>
+    </message>
+</context>
+<context>
     <name>TPlatePosturo</name>
     <message>
         <source>La plate-forme de force est utilisée par le processus %1 (port %2).</source>

@@ -20,6 +20,33 @@
     </message>
 </context>
 <context>
+    <name>TAcqui</name>
+    <message>
+        <source>Attente pied gauche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attente pied droit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attention...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;acquisition est-elle correcte ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;acquisition n&apos;a pas pu être enregistrée.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plate-forme podo absente ou défectueuse !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TPlatePosturo</name>
     <message>
         <source>La plate-forme de force est utilisée par le processus %1 (port %2).</source>

@@ -82,6 +82,7 @@ public:
         return m_link.readImage(cells.data(), cells.size(), timeoutMs);
     }
     int noiseThreshold() override { return m_link.noiseThreshold(); }
+    bool stillAnswers() override { return m_link.isOpen() && m_link.stillAnswers(); }
     std::array<uint8_t, 5> corrections() const override { return m_link.corrections(); }
     bool versionNumbers(int32_t *fpga, int32_t *firmware) override
     {
@@ -481,6 +482,14 @@ bool TPlate::versionNumbers(int32_t *fpga, int32_t *firmware)
         || !m_link->isOpen())
         return false;
     return m_link->versionNumbers(fpga, firmware);
+}
+
+bool TPlate::stillAnswers()
+{
+    const PlateModel *plateModel = model();
+    if (plateModel == nullptr || plateModel->interfaceKind != PlateInterface::UsbPipe)
+        return m_opened;
+    return m_opened && m_link && m_link->stillAnswers();
 }
 
 void TPlate::shutDown()

@@ -114,6 +114,8 @@ public:
     virtual std::array<uint8_t, 5> corrections() const = 0;
     // FPGA and firmware versions, major × 100 + minor.
     virtual bool versionNumbers(int32_t *fpga, int32_t *firmware) = 0;
+    // One memory byte read: the plate is still there and answering.
+    virtual bool stillAnswers() { return isOpen(); }
 };
 
 // The link of the plates on the USB pipes (hvlink) with these settings.
@@ -164,6 +166,8 @@ public:
     int32_t buildGhostList();
     // FPGA and firmware versions of an open HVL-family plate.
     bool versionNumbers(int32_t *fpga, int32_t *firmware);
+    // An HVL-family plate still answers a memory read; other models: the plate is open.
+    bool stillAnswers();
 
     // Stops a measuring QUADRIX (then a short pause) and closes the device.
     void shutDown();

@@ -410,6 +410,13 @@ std::vector<int32_t> AcquisitionTables::stepIds() const
     return ids;
 }
 
+bool AcquisitionTables::setStepFoot(int32_t id, int32_t foot)
+{
+    requireStep();
+    return post(m_step, QStringLiteral("UPDATE TmpStep SET Pied = ? WHERE ID_Acq = ?"),
+                {int16Value(foot, "Pied"), id});
+}
+
 bool AcquisitionTables::deleteStep(int32_t id)
 {
     requireStep();

@@ -119,6 +119,7 @@ public:
     int32_t insertStep(const StepRow &row);
     std::optional<StepRow> findStep(int32_t id) const;
     std::vector<int32_t> stepIds() const;
+    bool setStepFoot(int32_t id, int32_t foot); // false when the step is gone
     bool deleteStep(int32_t id);
     void emptyStepTable();
 

@@ -19,6 +19,14 @@ void recordListAssign(VTRecordList *list, std::vector<std::vector<uint8_t>> reco
         list->records = std::move(records);
 }
 
+void recordListAppend(VTRecordList *list, std::vector<std::vector<uint8_t>> records)
+{
+    if (list == nullptr)
+        return;
+    for (auto &record : records)
+        list->records.push_back(std::move(record));
+}
+
 } // namespace vt
 
 VT_API VTRecordList *VTRecordListCreate(void)

@@ -12,6 +12,9 @@ namespace vt {
 // out as the export that fills the list documents.
 void recordListAssign(VTRecordList *list, std::vector<std::vector<uint8_t>> records);
 
+// Appends records after what list already holds (NULL is ignored).
+void recordListAppend(VTRecordList *list, std::vector<std::vector<uint8_t>> records);
+
 // Same, from plain structures.
 template <typename Record>
 void recordListAssignRecords(VTRecordList *list, const std::vector<Record> &records)

@@ -589,7 +589,8 @@ VT_API int32_t VTDrawStepDyn(int32_t id, int32_t imageNumber, int32_t option);
 
 /* Toggles the paused flag of the waiting phase. Returns the new state: 1 paused, 0 not;
  * -1 after an unexpected failure (logged; the flag is unchanged).
- * While paused, the waiting phase of VTCreateEquorix goes on: a VTValidate takes effect
+ * While paused, the preview of VTCreate holds its image (validation takes effect once the
+ * pause is released, VTCancel ends it at once). The waiting phase of VTCreateEquorix goes on: a VTValidate takes effect
  * once the pause is released, a VTCancel ends the wait at once. Once the trial records,
  * the flag is ignored: a posturography trial is not paused. */
 VT_API int32_t VTPause(void);
@@ -598,8 +599,74 @@ VT_API int32_t VTPause(void);
  * acquisition ended this way during its waiting phase returns -3. */
 VT_API void VTCancel(void);
 
-/* Ends the waiting phase of an acquisition export and starts recording. */
+/* Ends the waiting phase (or the preview of VTCreate) of an acquisition export and starts
+ * recording. */
 VT_API void VTValidate(void);
+
+/* ===================================================================================
+ * Podometric acquisition: images of the pressure plate stored as rows of Data, and steps
+ * recorded one by one in the step table TmpStep. The call runs the acquisition on the
+ * caller's thread and keeps the host's events running (VTPause, VTCancel, VTValidate);
+ * another acquisition export called meanwhile returns -3 and changes nothing. Before
+ * VTInit and after VTExit these exports return VT_NOT_INITIALISED (-10).
+ * =================================================================================== */
+
+/* Acquires and stores pressure images.
+ *   kind          in   0 static image, 1 one foot after the other (left, then right, each
+ *                      step waited for, played back and confirmed by the operator), 2
+ *                      positional sequence.
+ *   weight        in   patient weight, kg (stored as Poids).
+ *   option        in   200 with kind 2: only the maximum image is stored, as a static
+ *                      image (kind 0, frequency 0); out: 1 when recorded with video, else 0
+ *                      (may be NULL).
+ *   noDialog      in   non-zero: the parameters dialog is not shown; the last values (or
+ *                      those of VTSetParamAcq) are used.
+ *   videoAllowed  in   non-zero: the dialog's video box can be ticked.
+ * Kinds 0 and 2 first show the live preview in the drawing window until VTValidate (or
+ * VTCancel); kind 1 starts at once. An HVL-family plate that stopped answering, or that
+ * the system suspended, is set up again first.
+ * Results: the new ID_Acq; -1 the parameters dialog was cancelled, or the acquisition
+ * could not be stored whole (the operator is told; nothing is left in Data) or kind is
+ * not 0, 1 or 2; -2 no drawing window (VTInitDraw); -3 an acquisition is running (also
+ * during a series of VTCreateStepDyn steps, until VTCancel), or VTCancel came first;
+ * -5 the acquisition did not complete (the plate failed during it); -6 the plate does
+ * not answer ("Plate-forme podo absente ou défectueuse !"), or a QUADRIX plate cannot
+ * start measuring (before any preview). */
+VT_API int32_t VTCreate(uint8_t kind, float weight, int16_t *option, uint8_t noDialog,
+                        uint8_t videoAllowed);
+
+/* Records one step into the step table. The library stays busy for other acquisitions
+ * (VTCreate returns -3) until the host ends the series with VTCancel.
+ *   firstStep  in   non-zero for the first step of a series: the dynamic dialog is shown
+ *                   (unless noDialog), and the scale of the series is taken from it.
+ *   weight     in   patient weight, kg.
+ *   foot       out  the recognised foot: 1 left, 2 right, 0 not recognised (may be NULL).
+ *   results    in/out  receives one record per image of the step, appended: three floats,
+ *                   surface, peak pressure and mean pressure in the configured units.
+ *   noDialog   in   non-zero: no dialog.
+ * Results: the step's ID_Acq in TmpStep; -1 the dialog was cancelled; -3 an acquisition
+ * export is running; -6 the plate is neither a measuring QUADRIX nor of the HVL family;
+ * -9 the capture failed or was cancelled (nothing stored). */
+VT_API int32_t VTCreateStepDyn(uint8_t firstStep, float weight, uint8_t *foot,
+                               VTRecordList *results, uint8_t noDialog);
+
+/* Works on the step id of the step table, then recomputes the current acquisition's
+ * results.
+ *   operation  in   0 delete; 1 a left step becomes right; 2 a right step becomes left;
+ *                   3 load it as the current acquisition; 4 store a two-foot recording
+ *                   (kind 1) made of left step id and right step secondId, trimmed and
+ *                   normalised; 5 store the step as a sequence (kind 5).
+ * Results: 1, or the new ID_Acq (4, 5); -1 the step table is not open, a step is missing
+ * (4: "Enregistrement 2 introuvable" is shown for secondId) or the operation is unknown;
+ * -3 an acquisition export is running. */
+VT_API int32_t VTModifyStepDyn(int32_t operation, int32_t id, int32_t secondId);
+
+/* Sets the parameters of the next acquisitions without a dialog (video off).
+ *   kind         in   1 or 5: dynamic (images per foot = durationS x frequencyHz);
+ *                     2: positional (images = durationS x frequencyHz, 10 scans per image).
+ *   durationS    in   seconds.   frequencyHz  in  images per second.
+ * Results: 1; -1 another kind; -3 an acquisition is running. */
+VT_API int32_t VTSetParamAcq(uint8_t kind, int32_t durationS, int32_t frequencyHz);
 
 /* ===================================================================================
  * Posturography: recording on the force plate, live feed, comparison slots and

@@ -95,9 +95,9 @@
 #define VT_ERR_NO_IMAGE              (-5)  /* VTReadPlateImage: the plate delivered no image */
 
 /* ---- Posturography --------------------------------------------------------------- */
-#define VT_ERR_CANCELLED             (-3)  /* VTCreateEquorix: an acquisition is running,
-                                              VTCancel came before VTValidate, or "&Annuler"
-                                              was pressed */
+#define VT_ERR_CANCELLED             (-3)  /* VTCreateEquorix, VTCreate: an acquisition is
+                                              running, VTCancel came before VTValidate, or
+                                              "&Annuler" was pressed */
 #define VT_ERR_NOTHING_STORED        (-5)  /* VTCreateEquorix: nothing stored (bad parameters,
                                               plate failure, nothing decoded or recorded,
                                               situation "TEST", or neither stored nor kept) */
@@ -131,6 +131,24 @@
                                               no foot axis; the records are 0 */
 #define VT_ERR_NO_ACQUISITION        (-5)  /* no acquisition is loaded, or it holds no image of
                                               its plate ("Acqui not loaded" is shown) */
+
+/* ---- Podometric acquisition (VTCreate, VTCreateStepDyn, VTModifyStepDyn) -------- */
+#define VT_ERR_PARAMS_CANCELLED      (-1)  /* VTCreate, VTCreateStepDyn: the parameters dialog
+                                              was cancelled; VTCreate: the acquisition could
+                                              not be stored whole (the operator was told,
+                                              nothing is left in Data) */
+#define VT_ERR_NOT_ACQUIRED          (-5)  /* VTCreate: the acquisition did not complete (the
+                                              plate failed during it, nothing read); nothing
+                                              stored */
+#define VT_ERR_PODO_PLATE_SILENT     (-6)  /* VTCreate: the pressure plate does not answer and
+                                              cannot be set up again ("Plate-forme podo absente
+                                              ou défectueuse !"), or a QUADRIX cannot start
+                                              measuring; VTCreateStepDyn: the plate is neither
+                                              a measuring QUADRIX nor of the HVL family */
+#define VT_ERR_STEP_NOT_CAPTURED     (-9)  /* VTCreateStepDyn: the step capture failed or was
+                                              cancelled; nothing stored */
+#define VT_ERR_NO_STEP               (-1)  /* VTModifyStepDyn: the step table is not open, the
+                                              step is missing, or the operation is unknown */
 
 /* Earlier spelling of VT_ERR_TRIAL_KEPT, kept for hosts written against it. */
 #define VT_TRIAL_KEPT VT_ERR_TRIAL_KEPT

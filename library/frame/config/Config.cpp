@@ -97,6 +97,7 @@ LibraryConfig readLibraryConfig(const platform::IniFile &ini)
     c.isoPressurePercent = {i("IsoPression", "PC1", 75), i("IsoPression", "PC2", 50),
                             i("IsoPression", "PC3", 30)};
     c.dynamic.rotation = i("DYNAMIC", "rotation", 0);
+    c.dynamic.nbStart = i("DYNAMIC", "NbStart", 5);
     c.platePosturo.portComm = i("PlatePosturo", "PortComm", 0);
     c.platePosturo.freqAcq5Hz = i("PlatePosturo", "FreqAcq5Hz", 45);
     c.platePosturo.freqAcq40Hz = i("PlatePosturo", "FreqAcq40Hz", 25);

@@ -36,6 +36,7 @@
 //   POSTURO / nbInit: int, 1              initial images discarded by an acquisition
 //   IsoPression / PC1, PC2, PC3: int, 75, 50, 30   isobar levels, percent
 //   DYNAMIC / rotation: int, 0            1 or 2: automatic rotation of dynamic images
+//   DYNAMIC / NbStart: int, 5             loaded cells that start the capture of a step
 //   PlatePosturo / PortComm: int, 0       serial port number of the force plate
 //   PlatePosturo / FreqAcq5Hz: int, 45    coupled recording tuning at 5 Hz
 //   PlatePosturo / FreqAcq40Hz: int, 25   coupled recording tuning at 40 Hz
@@ -118,6 +119,7 @@ struct DynamicConfig
     int freqHz = 60;
     std::array<int, 4> offeredFreqHz{30, 60, 80, 100}; // FreqSlow, FreqNorm, FreqFast, FreqRun
     int rotation = 0;
+    int nbStart = 5; // loaded cells (cell 0 not counted) that make a foot's contact
 };
 
 struct PosturoConfig
