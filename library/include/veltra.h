@@ -589,10 +589,10 @@ VT_API int32_t VTDrawStepDyn(int32_t id, int32_t imageNumber, int32_t option);
 
 /* Toggles the paused flag of the waiting phase. Returns the new state: 1 paused, 0 not;
  * -1 after an unexpected failure (logged; the flag is unchanged).
- * While paused, the preview of VTCreate holds its image (validation takes effect once the
- * pause is released, VTCancel ends it at once). The waiting phase of VTCreateEquorix goes on: a VTValidate takes effect
- * once the pause is released, a VTCancel ends the wait at once. Once the trial records,
- * the flag is ignored: a posturography trial is not paused. */
+ * While paused, the preview of VTCreate holds its image and the waiting phase of
+ * VTCreateEquorix goes on: a VTValidate takes effect once the pause is released, a
+ * VTCancel ends the wait at once. Once a trial records, the flag is ignored: a recording
+ * is not paused. */
 VT_API int32_t VTPause(void);
 
 /* Ends the waiting phase or the acquisition that is running (sets the idle flag); an

@@ -1,7 +1,9 @@
 #include "PodoAcquisition.h"
 
+#include "AcquisitionSettings.h"
 #include "AcquisitionStore.h"
 #include "AcquisitionTables.h"
+#include "ColorScale.h"
 #include "Guard.h"
 #include "ImageMoves.h"
 #include "ImageSequence.h"
@@ -19,17 +21,15 @@
 #include "TfmParamPos.h"
 #include "TfmProgress.h"
 #include "WindowBinding.h"
-#include "AcquisitionSettings.h"
-#include "ColorScale.h"
 #include "veltra.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QDateTime>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -80,15 +80,15 @@ constexpr int32_t kFootRight = 2;
 // them (VTSetParamAcq, or the last accepted dialog).
 struct DynamicValues
 {
-    int frequencyHz = 0;   // images per second
-    int durationS = 0;     // per foot
+    int frequencyHz = 0; // images per second
+    int durationS = 0;   // per foot
     int imagesPerFoot = 0;
     bool video = false;
 };
 
 struct PositionalValues
 {
-    int frequencyHz = 0;   // images per second
+    int frequencyHz = 0; // images per second
     int durationS = 0;
     int images = 0;
     int scansPerImage = 1;
@@ -189,8 +189,7 @@ void drawImage(const TAcqui &a, int image)
 
 void eraseDrawing()
 {
-    if (QWidget *window = drawingWindow())
-    {
+    if (QWidget *window = drawingWindow()) {
         const uint32_t c = colors::color(colors::kBackground);
         eraseWindow(window, QColor(colors::redOf(c), colors::greenOf(c), colors::blueOf(c)));
     }
@@ -444,7 +443,8 @@ bool captureStep(TAcqui &a, int foot, int durationMs, bool confirmation, bool pr
     raw.count = 1;
 
     if (video)
-        postNotification(VT_MSG_VIDEO_TIMESTAMP, foot + 1, intptr_t(QDateTime::currentMSecsSinceEpoch()));
+        postNotification(VT_MSG_VIDEO_TIMESTAMP, foot + 1,
+                         intptr_t(QDateTime::currentMSecsSinceEpoch()));
     QElapsedTimer clock;
     clock.start();
     if (*outcome == Capture::Done && !st.acquisitionIdle.load()) {
@@ -496,7 +496,9 @@ bool captureStep(TAcqui &a, int foot, int durationMs, bool confirmation, bool pr
     }
     sleepMs(engine().timing.playEndMs);
     invalidateDrawing();
-    return askLibraryBox(QCoreApplication::translate("TAcqui", "Attention..."), QCoreApplication::translate("TAcqui", "L'acquisition est-elle correcte ?"), true);
+    return askLibraryBox(QCoreApplication::translate("TAcqui", "Attention..."),
+                         QCoreApplication::translate("TAcqui", "L'acquisition est-elle correcte ?"),
+                         true);
 }
 
 // Kind 1: the left foot, then the right foot, each waited for and confirmed.
@@ -511,7 +513,8 @@ void recordTwoFeet(TAcqui &a, int durationMs)
     bool accepted[2] = {false, false};
     for (int foot = 0; foot < 2; ++foot) {
         while (!accepted[foot] && !st.acquisitionIdle.load()) {
-            askLibraryBox(QCoreApplication::translate("TAcqui", "Attention..."), tr(kWaitTexts[foot]), false);
+            askLibraryBox(QCoreApplication::translate("TAcqui", "Attention..."),
+                          tr(kWaitTexts[foot]), false);
             if (st.acquisitionIdle.load())
                 break;
             std::memset(imageAt(a, foot * (a.imageCount / 2)), 0,
@@ -613,8 +616,7 @@ void recordSequence(TAcqui &a, int durationMs, int scansPerImage)
 }
 
 // The routine's failure inside: the acquisition is not valid.
-template <typename Body>
-void guardedRoutine(TAcqui &a, Body &&body)
+template <typename Body> void guardedRoutine(TAcqui &a, Body &&body)
 {
     try {
         body();
@@ -693,9 +695,9 @@ int32_t saveVerified(TAcqui &a)
         if (row) {
             const auto stored = row->zipped == 1 ? decompressStream(row->data, expected)
                                                  : std::optional<QByteArray>(row->data);
-            same = stored && stored->size() >= expected
-                   && std::memcmp(stored->constData(), written.constData(), size_t(expected)) == 0
-                   && row->imageCount == a.imageCount && row->kind == a.kind;
+            same = stored && stored->size() >= expected &&
+                   std::memcmp(stored->constData(), written.constData(), size_t(expected)) == 0 &&
+                   row->imageCount == a.imageCount && row->kind == a.kind;
         }
         if (same)
             return id;
@@ -720,7 +722,8 @@ bool plateReady()
         return true;
     p.shutDown();
     if (p.setUp(config().values.plate.name) != devices::kSetUpOk) {
-        showError(QCoreApplication::translate("TAcqui", "Plate-forme podo absente ou défectueuse !"));
+        showError(
+            QCoreApplication::translate("TAcqui", "Plate-forme podo absente ou défectueuse !"));
         return false;
     }
     st.powerSuspend = false;
@@ -832,9 +835,8 @@ int32_t createAcquisition(int32_t kind, float weight, int16_t *option, bool noDi
     for (const char *video : {"_left.asf", "_right.asf"})
         QFile::remove(st.appFile(QString::fromLatin1(video)));
     if (kind == kKindDynamic)
-        finish.saved.switchOff({kOptionPhases, kOptionTools, kOptionSplit1, kOptionSplit2,
-                                kOptionSplit3},
-                               true);
+        finish.saved.switchOff(
+            {kOptionPhases, kOptionTools, kOptionSplit1, kOptionSplit2, kOptionSplit3}, true);
     else
         finish.saved.switchOff({kOptionPhases, kOptionTools}, false);
 
@@ -867,8 +869,7 @@ int32_t createAcquisition(int32_t kind, float weight, int16_t *option, bool noDi
             return VT_ERR_PARAMS_CANCELLED;
         }
         if (dialog != nullptr && !noDialog) {
-            DynamicValues v{dialog->frequency(), dialog->durationS(), dialog->imageCount(),
-                            false};
+            DynamicValues v{dialog->frequency(), dialog->durationS(), dialog->imageCount(), false};
             engine().dynamic = v;
         }
         engine().video = videoTicked(dialog);
@@ -877,9 +878,7 @@ int32_t createAcquisition(int32_t kind, float weight, int16_t *option, bool noDi
         beginRoutine(a, kKindDynamic, v.frequencyHz, 2 * v.imagesPerFoot);
         a.noiseThreshold = threshold;
         a.weight = weight;
-        guardedRoutine(a, [&] {
-            recordTwoFeet(a, 2 * int(std::lround(v.durationS * 1000.0)));
-        });
+        guardedRoutine(a, [&] { recordTwoFeet(a, 2 * int(std::lround(v.durationS * 1000.0))); });
         if (a.valid && (centredModel(a.plate.typeNumber) || config().values.centerDynamic))
             centreTwoFeet(a);
     } else {
@@ -889,9 +888,9 @@ int32_t createAcquisition(int32_t kind, float weight, int16_t *option, bool noDi
             return VT_ERR_PARAMS_CANCELLED;
         }
         if (dialog != nullptr && !noDialog) {
-            engine().positional = PositionalValues{dialog->imagesPerSecond(),
-                                                   dialog->durationS(), dialog->imageCount(),
-                                                   std::max(dialog->scansPerImage(), 1), false};
+            engine().positional =
+                PositionalValues{dialog->imagesPerSecond(), dialog->durationS(),
+                                 dialog->imageCount(), std::max(dialog->scansPerImage(), 1), false};
         }
         engine().video = videoTicked(dialog);
         if (engine().video) {
@@ -902,9 +901,8 @@ int32_t createAcquisition(int32_t kind, float weight, int16_t *option, bool noDi
         const PositionalValues v = positionalValues();
         beginRoutine(a, kKindPositional, v.frequencyHz, v.images);
         a.noiseThreshold = threshold;
-        guardedRoutine(a, [&] {
-            recordSequence(a, int(std::lround(v.durationS * 1000.0)), v.scansPerImage);
-        });
+        guardedRoutine(
+            a, [&] { recordSequence(a, int(std::lround(v.durationS * 1000.0)), v.scansPerImage); });
         if (a.valid && a.plate.typeNumber == kPlateHv40)
             centreSequence(a);
     }
@@ -938,8 +936,8 @@ namespace {
 bool loadStep(int32_t id)
 {
     AcquisitionTables *tables = openTables();
-    const auto step = tables != nullptr && tables->stepTableOpen() ? tables->findStep(id)
-                                                                   : std::nullopt;
+    const auto step =
+        tables != nullptr && tables->stepTableOpen() ? tables->findStep(id) : std::nullopt;
     if (!step)
         return false;
     TAcqui &a = currentAcquisition();
@@ -1039,8 +1037,8 @@ int32_t createStepDyn(bool firstStep, float weight, uint8_t *foot, VTRecordList 
                 p.stopMeasuring();
             return VT_ERR_PARAMS_CANCELLED;
         }
-        engine().dynamic = DynamicValues{dialog->frequency(), dialog->durationS(),
-                                         dialog->imageCount(), false};
+        engine().dynamic =
+            DynamicValues{dialog->frequency(), dialog->durationS(), dialog->imageCount(), false};
     }
     SavedDisplay saved;
     saved.switchOff({kOptionSplit1, kOptionSplit2, kOptionSplit3}, true);
@@ -1074,8 +1072,8 @@ int32_t createStepDyn(bool firstStep, float weight, uint8_t *foot, VTRecordList 
     Capture outcome = Capture::Done;
     bool accepted = false;
     guardedRoutine(a, [&] {
-        accepted = captureStep(a, 0, int(std::lround(v.durationS * 1000.0)), false, false,
-                               &outcome);
+        accepted =
+            captureStep(a, 0, int(std::lround(v.durationS * 1000.0)), false, false, &outcome);
     });
     if (!accepted)
         return VT_ERR_STEP_NOT_CAPTURED;
@@ -1087,8 +1085,7 @@ int32_t createStepDyn(bool firstStep, float weight, uint8_t *foot, VTRecordList 
     scaleCells(imageAt(a, 0), a.imageCount, a.imageSize, engine().stepScale);
     writeMaximumImages(imageAt(a, 0), kKindDynamic, a.imageCount, a.imageSize);
     computeResults(a);
-    const int32_t recognised =
-        engine().calls.recogniseFoot ? engine().calls.recogniseFoot(a) : 0;
+    const int32_t recognised = engine().calls.recogniseFoot ? engine().calls.recogniseFoot(a) : 0;
     a.footSelection = recognised;
     if (foot != nullptr)
         *foot = uint8_t(recognised);
@@ -1135,13 +1132,26 @@ int32_t modifyStepDyn(int32_t operation, int32_t id, int32_t secondId)
         return VT_ERR_NO_STEP;
     int32_t result = VT_ERR_NO_STEP;
     switch (operation) {
-    case kStepDelete: result = tables->deleteStep(id) ? VT_OK : VT_ERR_NO_STEP; break;
-    case kStepToRight: result = setFoot(id, kFootLeft, kFootRight); break;
-    case kStepToLeft: result = setFoot(id, kFootRight, kFootLeft); break;
-    case kStepLoad: result = loadStep(id) ? VT_OK : VT_ERR_NO_STEP; break;
-    case kStepAssemble: result = assembleSteps(id, secondId); break;
-    case kStepSaveSequence: result = saveStepSequence(id); break;
-    default: return VT_ERR_NO_STEP;
+    case kStepDelete:
+        result = tables->deleteStep(id) ? VT_OK : VT_ERR_NO_STEP;
+        break;
+    case kStepToRight:
+        result = setFoot(id, kFootLeft, kFootRight);
+        break;
+    case kStepToLeft:
+        result = setFoot(id, kFootRight, kFootLeft);
+        break;
+    case kStepLoad:
+        result = loadStep(id) ? VT_OK : VT_ERR_NO_STEP;
+        break;
+    case kStepAssemble:
+        result = assembleSteps(id, secondId);
+        break;
+    case kStepSaveSequence:
+        result = saveStepSequence(id);
+        break;
+    default:
+        return VT_ERR_NO_STEP;
     }
     TAcqui &a = currentAcquisition();
     if (a.valid)

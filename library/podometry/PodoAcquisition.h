@@ -52,9 +52,9 @@ EngineCalls &engineCalls();
 // Waits of the engine, in ms; tests shorten them.
 struct EngineTiming
 {
-    int playGapMs = 2;     // between two images played back before the confirmation
-    int playEndMs = 500;   // after the last image played back
-    int loopSleepMs = 1;   // each turn of a waiting loop
+    int playGapMs = 2;   // between two images played back before the confirmation
+    int playEndMs = 500; // after the last image played back
+    int loopSleepMs = 1; // each turn of a waiting loop
 };
 
 EngineTiming &engineTiming();

@@ -6,22 +6,22 @@
 #include "AliasRegistry.h"
 #include "Database.h"
 #include "ImageStream.h"
+#include "LibrarySchema.h"
 #include "LibraryState.h"
 #include "MessageHelper.h"
 #include "Plate.h"
 #include "PlateModels.h"
 #include "PodoAcquisition.h"
-#include "LibrarySchema.h"
 #include "SchemaRegistry.h"
 #include "TestSupport.h"
 #include "UsbPlateSim.h"
 #include "veltra.h"
 
 #include <QApplication>
-#include <QSqlQuery>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QWidget>
 
@@ -82,8 +82,8 @@ protected:
                    {m.typeNumber, QString::fromLatin1(m.name), m.columns, m.rows});
         }
         c.close();
-        ASSERT_TRUE(vt::storage::AliasRegistry(m_app.path())
-                        .setFolder(QStringLiteral("EQUORIX"), data));
+        ASSERT_TRUE(
+            vt::storage::AliasRegistry(m_app.path()).setFolder(QStringLiteral("EQUORIX"), data));
         auto &plate = pressurePlate();
         plate.timing = {0, 0, 0, 500, 0, 0, 100, 0};
         const QString root = m_app.file(QStringLiteral("devices"));
@@ -144,10 +144,7 @@ protected:
         return VTCreate(kind, kWeightKg, &m_option, 1, 0);
     }
 
-    std::optional<vt::DataRow> row(int32_t id)
-    {
-        return vt::openTables()->findData(id);
-    }
+    std::optional<vt::DataRow> row(int32_t id) { return vt::openTables()->findData(id); }
     int dataRows()
     {
         QSqlQuery q =
@@ -173,9 +170,7 @@ TEST_F(PodoAcquisitionTest, StaticImageIsStoredAsThePlateGaveIt)
     init();
     m_sim->setImageOverride(footprint());
     int previews = 0;
-    vt::podo::engineCalls().drawImage = [&](QWidget *, const vt::TAcqui &, int32_t) {
-        ++previews;
-    };
+    vt::podo::engineCalls().drawImage = [&](QWidget *, const vt::TAcqui &, int32_t) { ++previews; };
     after(50, [] { VTValidate(); });
     const int32_t id = create(0);
     ASSERT_GT(id, 0);
@@ -188,8 +183,7 @@ TEST_F(PodoAcquisitionTest, StaticImageIsStoredAsThePlateGaveIt)
     EXPECT_EQ(r->plateType, vt::kPlateHvlQuad);
     EXPECT_EQ(r->frequencyHz, 0);
     EXPECT_FLOAT_EQ(float(r->weight), kWeightKg);
-    const QByteArray expected(reinterpret_cast<const char *>(footprintNormalised().data()),
-                              kCells);
+    const QByteArray expected(reinterpret_cast<const char *>(footprintNormalised().data()), kCells);
     EXPECT_EQ(r->data, expected);
     EXPECT_EQ(m_option, 0);
     EXPECT_TRUE(vt::state().acquisitionIdle.load());
@@ -397,9 +391,7 @@ TEST_F(PodoAcquisitionTest, AQuadrixThatCannotMeasureAnswersBeforeAnyPreview)
     pressurePlate().quadrix = f;
     init("[PLATE]\nInterface=USB\nNAME=QUADRIX\n");
     int previews = 0;
-    vt::podo::engineCalls().drawImage = [&](QWidget *, const vt::TAcqui &, int32_t) {
-        ++previews;
-    };
+    vt::podo::engineCalls().drawImage = [&](QWidget *, const vt::TAcqui &, int32_t) { ++previews; };
     EXPECT_EQ(create(0), VT_ERR_PODO_PLATE_SILENT);
     EXPECT_EQ(previews, 0);
     uint8_t foot = 0;
@@ -430,8 +422,7 @@ TEST_F(PodoAcquisitionTest, TheDialogsOfAnAcquisition)
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == QLatin1String("fmProgress") && w->isVisible()
-                && !progressSeen) {
+            if (w->objectName() == QLatin1String("fmProgress") && w->isVisible() && !progressSeen) {
                 progressSeen = true;
                 screenshot(*w, QStringLiteral("podo-progress"));
             }

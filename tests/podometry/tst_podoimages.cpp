@@ -34,8 +34,8 @@ TEST(FootContact, NeedsNbStartLoadedCellsAndNeverCountsCellZero)
     const Case cases[] = {
         {"NbStart - 1 loaded cells", imageWith({{1, 9}, {2, 9}, {3, 9}, {4, 9}}), false},
         {"NbStart loaded cells", imageWith({{1, 9}, {2, 9}, {3, 9}, {4, 9}, {20, 9}}), true},
-        {"cell 0 loaded does not count",
-         imageWith({{0, 200}, {1, 9}, {2, 9}, {3, 9}, {4, 9}}), false},
+        {"cell 0 loaded does not count", imageWith({{0, 200}, {1, 9}, {2, 9}, {3, 9}, {4, 9}}),
+         false},
         {"a cell at the threshold is not loaded",
          imageWith({{1, 9}, {2, 9}, {3, 9}, {4, 9}, {20, kThreshold}}), false},
     };
@@ -141,12 +141,11 @@ TEST(Centring, CentresTheLoadedBlockOnBothAxes)
     // Loaded rows 0..1 and columns 0..1: target first line trunc((5 + 0 - 1) / 2) = 2.
     std::vector<uint8_t> image = imageWith({{0, 50}, {1, 50}, {6, 50}, {7, 50}});
     const std::vector<uint8_t> reference = image;
-    EXPECT_EQ(centreVertically(image.data(), 1, kGeometry, {reference.data(), kGeometry},
-                               kThreshold),
-              2);
-    EXPECT_EQ(centreHorizontally(image.data(), 1, kGeometry, {reference.data(), kGeometry},
-                                 kThreshold),
-              2);
+    EXPECT_EQ(
+        centreVertically(image.data(), 1, kGeometry, {reference.data(), kGeometry}, kThreshold), 2);
+    EXPECT_EQ(
+        centreHorizontally(image.data(), 1, kGeometry, {reference.data(), kGeometry}, kThreshold),
+        2);
     EXPECT_EQ(image, imageWith({{14, 50}, {15, 50}, {20, 50}, {21, 50}}));
 }
 
@@ -162,8 +161,8 @@ TEST(Centring, AnImageLoadedOnRowZeroAloneDoesNotMove)
 TEST(Moves, ARangeWithALoadedBorderDoesNotMove)
 {
     std::vector<uint8_t> two(size_t(2) * kSize, 0);
-    two[7] = 40;              // image 1, row 1
-    two[kSize + 30] = 40;     // image 2, row 5: the last row
+    two[7] = 40;          // image 1, row 1
+    two[kSize + 30] = 40; // image 2, row 5: the last row
     const std::vector<uint8_t> before = two;
     EXPECT_FALSE(moveOneCell(two.data(), 2, kGeometry, MoveDirection::Down, kThreshold));
     EXPECT_EQ(two, before);

@@ -84,8 +84,8 @@ int centringShift(const ImageView &reference, bool rowsAxis, uint8_t threshold)
 {
     int first = 0;
     int last = 0;
-    if (reference.cells == nullptr || reference.geometry.cellCount() <= 0
-        || !loadedSpan(reference, rowsAxis, threshold, &first, &last))
+    if (reference.cells == nullptr || reference.geometry.cellCount() <= 0 ||
+        !loadedSpan(reference, rowsAxis, threshold, &first, &last))
         return 0;
     const int lines = rowsAxis ? reference.geometry.rows : reference.geometry.columns;
     const int target = (lines - 1 + first - last) / 2; // C++ division truncates towards zero
@@ -107,8 +107,8 @@ int centre(uint8_t *images, int count, const ImageGeometry &g, int shift, bool r
 
 } // namespace
 
-bool moveOneCell(uint8_t *images, int count, const ImageGeometry &geometry,
-                 MoveDirection direction, uint8_t threshold)
+bool moveOneCell(uint8_t *images, int count, const ImageGeometry &geometry, MoveDirection direction,
+                 uint8_t threshold)
 {
     const size_t size = size_t(geometry.cellCount());
     if (images == nullptr || count <= 0 || size == 0)
@@ -142,8 +142,8 @@ int centreVertically(uint8_t *images, int count, const ImageGeometry &geometry,
 int centreHorizontally(uint8_t *images, int count, const ImageGeometry &geometry,
                        const ImageView &reference, uint8_t threshold)
 {
-    return centre(images, count, geometry, horizontalCentringShift(reference, threshold),
-                  false, threshold);
+    return centre(images, count, geometry, horizontalCentringShift(reference, threshold), false,
+                  threshold);
 }
 
 void rotateClockwise(const uint8_t *source, uint8_t *target, const ImageGeometry &geometry)
@@ -156,8 +156,7 @@ void rotateClockwise(const uint8_t *source, uint8_t *target, const ImageGeometry
         target[(k % b) * a + (a - 1 - k / b)] = source[k];
 }
 
-void rotateCounterClockwise(const uint8_t *source, uint8_t *target,
-                            const ImageGeometry &geometry)
+void rotateCounterClockwise(const uint8_t *source, uint8_t *target, const ImageGeometry &geometry)
 {
     const int a = geometry.columns % 256;
     const int b = geometry.rows;

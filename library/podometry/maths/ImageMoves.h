@@ -16,8 +16,8 @@ enum class MoveDirection { Left, Up, Right, Down };
 // (Left: column 0, Up: row 0, Right: the last column, Down: the last row) must hold no
 // loaded cell in any image; otherwise nothing moves and the result is false. The line
 // freed on the opposite side becomes 0.
-bool moveOneCell(uint8_t *images, int count, const ImageGeometry &geometry,
-                 MoveDirection direction, uint8_t threshold);
+bool moveOneCell(uint8_t *images, int count, const ImageGeometry &geometry, MoveDirection direction,
+                 uint8_t threshold);
 
 // Shift, in cells, that centres the loaded rows (vertical) or columns (horizontal) of the
 // reference image: target first line − first loaded line, the target being
@@ -41,7 +41,6 @@ int centreHorizontally(uint8_t *images, int count, const ImageGeometry &geometry
 // column a − 1 − (k div b), row k mod b; counter-clockwise: to column k div b, row
 // b − 1 − (k mod b). On the square plates this is the usual quarter turn.
 void rotateClockwise(const uint8_t *source, uint8_t *target, const ImageGeometry &geometry);
-void rotateCounterClockwise(const uint8_t *source, uint8_t *target,
-                            const ImageGeometry &geometry);
+void rotateCounterClockwise(const uint8_t *source, uint8_t *target, const ImageGeometry &geometry);
 
 } // namespace vt::podo
