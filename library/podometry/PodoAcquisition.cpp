@@ -1,5 +1,6 @@
 #include "PodoAcquisition.h"
 
+#include "AcquisitionResults.h"
 #include "AcquisitionSettings.h"
 #include "AcquisitionStore.h"
 #include "AcquisitionTables.h"
@@ -14,6 +15,7 @@
 #include "Notify.h"
 #include "Plate.h"
 #include "PlateModels.h"
+#include "PressureDrawing.h"
 #include "QtHost.h"
 #include "RecordList.h"
 #include "TfmMsgBox.h"
@@ -73,8 +75,6 @@ constexpr int32_t kStepToLeft = 2;
 constexpr int32_t kStepLoad = 3;
 constexpr int32_t kStepAssemble = 4;
 constexpr int32_t kStepSaveSequence = 5;
-constexpr int32_t kFootLeft = 1;
-constexpr int32_t kFootRight = 2;
 
 // The parameters of the next dynamic and positional acquisitions when no dialog gives
 // them (VTSetParamAcq, or the last accepted dialog).
@@ -95,9 +95,43 @@ struct PositionalValues
     bool video = false;
 };
 
-struct EngineState : ModuleState
+// The results and the renderer of this module.
+EngineCalls moduleCalls()
 {
     EngineCalls calls;
+    calls.computeResults = [](TAcqui &a) { computeAcquisitionResults(a); };
+    calls.recogniseFoot = [](TAcqui &a) { return int32_t(recogniseFoot(a)); };
+    calls.stepImageRecord = [](TAcqui &a, int32_t image) {
+        StepImageRecord record;
+        const AcquisitionResults &results = acquisitionResults(a);
+        if (image < 0 || size_t(image) >= results.images.size())
+            return record;
+        const TResults &r = results.images[size_t(image)];
+        const auto &units = config().units;
+        record.surface = float(r.surface) * units.surfaceFactor;
+        record.peakPressure = float(r.peakPressure);
+        // kg over cm², × 1000: g/cm², then the pressure unit.
+        if (r.surface != 0) {
+            record.meanPressure = float(double(r.sum) * results.loadScale / r.surface * 1000.0 *
+                                        units.pressureFactor);
+        }
+        return record;
+    };
+    calls.drawImage = [](QWidget *, const TAcqui &a, int32_t image) {
+        constexpr int16_t kPreviewKind = 3;
+        if (a.kind == kPreviewKind) {
+            drawLiveImage(reinterpret_cast<const uint8_t *>(a.images.constData()), a.plate,
+                          a.noiseThreshold);
+        } else {
+            drawAcquisitionImage(image);
+        }
+    };
+    return calls;
+}
+
+struct EngineState : ModuleState
+{
+    EngineCalls calls = moduleCalls();
     EngineTiming timing;
     std::optional<DynamicValues> dynamic;
     std::optional<PositionalValues> positional;
@@ -156,11 +190,6 @@ void letEventsRun()
 uint8_t *imageAt(TAcqui &a, int index)
 {
     return reinterpret_cast<uint8_t *>(a.images.data()) + size_t(index) * size_t(a.imageSize);
-}
-
-ImageGeometry geometryOf(const TAcqui &a)
-{
-    return {a.plate.columns, a.plate.rows, a.plate.cellWidthMm, a.plate.cellHeightMm};
 }
 
 // Reads one image; false when the device failed (an HVL plate that did not deliver, or a

@@ -33,8 +33,9 @@ struct StepImageRecord
     float meanPressure = 0.0f; // sum × load scale / surface × 1000 × pressure factor
 };
 
-// What the engine asks of the results and of the renderer. Empty entries do nothing
-// (recogniseFoot: the foot stays unknown, 0; stepImageRecord: zeros).
+// What the engine asks of the results and of the renderer (AcquisitionResults.h,
+// PressureDrawing.h), replaceable by tests. Empty entries do nothing (recogniseFoot: the
+// foot stays unknown, 0; stepImageRecord: zeros).
 struct EngineCalls
 {
     // Results of every image of the acquisition.

@@ -108,7 +108,7 @@ protected:
         VTExit();
         pressurePlate().shutDown();
         pressurePlate().quadrix = {};
-        vt::podo::engineCalls() = {};
+        vt::podo::engineCalls() = m_calls;
         vt::messages::reset();
         m_sim.reset();
     }
@@ -154,14 +154,15 @@ protected:
 
     void screenshot(QWidget &w, const QString &name)
     {
-        QDir().mkpath(QStringLiteral("screenshots"));
-        w.grab().save(QStringLiteral("screenshots/%1.png").arg(name));
+        QDir().mkpath(QStringLiteral(VT_BIN_DIR "/../screenshots"));
+        w.grab().save(QStringLiteral(VT_BIN_DIR "/../screenshots/%1.png").arg(name));
     }
 
     vt::test::TempAppFolder m_app;
     std::unique_ptr<usbsim::UsbPlateSim> m_sim;
     std::unique_ptr<QWidget> m_window;
     int16_t m_option = 0;
+    vt::podo::EngineCalls m_calls = vt::podo::engineCalls();
 };
 
 TEST_F(PodoAcquisitionTest, StaticImageIsStoredAsThePlateGaveIt)
@@ -300,7 +301,14 @@ TEST_F(PodoAcquisitionTest, AStepSeriesKeepsTheLibraryBusyUntilCancelled)
     uint8_t foot = 9;
     const int32_t left = VTCreateStepDyn(1, kWeightKg, &foot, list, 1);
     ASSERT_GT(left, 0);
-    EXPECT_EQ(VTRecordListCount(list), 10);
+    EXPECT_EQ(foot, 2) << "the simulated step is a right foot";
+    ASSERT_EQ(VTRecordListCount(list), 10);
+    // The step's first image is its contact: a loaded surface and pressures.
+    float record[3] = {};
+    ASSERT_EQ(VTRecordListAt(list, 0, record, sizeof record), int32_t(sizeof record));
+    EXPECT_GT(record[0], 0.0f);
+    EXPECT_GT(record[1], 0.0f);
+    EXPECT_GT(record[2], 0.0f);
     const int32_t right = VTCreateStepDyn(0, kWeightKg, &foot, list, 1);
     ASSERT_GT(right, 0);
     EXPECT_EQ(VTRecordListCount(list), 20);
@@ -415,10 +423,13 @@ TEST_F(PodoAcquisitionTest, TheDialogsOfAnAcquisition)
     EXPECT_TRUE(shown);
     EXPECT_EQ(dataRows(), 0);
 
-    // A positional recording shows its progress dialog.
+    // A positional recording shows its preview, then its progress dialog.
     ASSERT_EQ(VTSetParamAcq(2, 1, 10), 1);
     bool progressSeen = false;
-    after(20, [] { VTValidate(); });
+    after(20, [this] {
+        screenshot(*m_window, QStringLiteral("podo-preview"));
+        VTValidate();
+    });
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
