@@ -369,6 +369,31 @@ TEST_F(PodoAcquisitionTest, APlateThatVanishesMidCaptureStoresNothingAndIsReopen
     EXPECT_EQ(dataRows(), 1);
 }
 
+TEST_F(PodoAcquisitionTest, APlateThatStopsAnsweringMidPreviewIsReopened)
+{
+    startSim();
+    init();
+    m_sim->setImageOverride(footprint());
+    // Unplugged and plugged in again while the preview runs: the preview goes on.
+    after(30, [this] {
+        m_sim.reset();
+        startSim();
+        m_sim->setImageOverride(footprint());
+    });
+    after(300, [] { VTValidate(); });
+    EXPECT_GT(create(0), 0);
+    EXPECT_EQ(dataRows(), 1);
+
+    // Unplugged for good: the message and -6, nothing stored.
+    vt::messages::reset();
+    after(30, [this] { m_sim.reset(); });
+    EXPECT_EQ(create(0), VT_ERR_PODO_PLATE_SILENT);
+    EXPECT_TRUE(vt::messages::shown().contains(
+        QStringLiteral("Plate-forme podo absente ou défectueuse !")));
+    EXPECT_EQ(dataRows(), 1);
+    EXPECT_TRUE(vt::state().acquisitionIdle.load());
+}
+
 TEST_F(PodoAcquisitionTest, ASuspendedSystemReopensThePlateFirst)
 {
     startSim();
