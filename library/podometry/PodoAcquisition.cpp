@@ -842,16 +842,15 @@ int32_t createAcquisition(int32_t kind, float weight, int16_t *option, bool noDi
 
     struct Finish
     {
+        // Restored after a cancelled dialog too: the host's display options are its own.
         SavedDisplay saved;
-        bool restore = true;
         ~Finish()
         {
             auto &s = state();
             s.acquisitionIdle = true;
             if (isQuadrix(plate().typeNumber()) && config().values.quadrixStopAcquiContinue)
                 plate().stopMeasuring();
-            if (restore)
-                saved.restore();
+            saved.restore();
         }
     } finish;
 
@@ -894,7 +893,6 @@ int32_t createAcquisition(int32_t kind, float weight, int16_t *option, bool noDi
         config().display.set(kOptionPhases, true);
         TfmParamDyn *dialog = dynamicDialog();
         if (!askParameters(dialog, noDialog, videoAllowed, true)) {
-            finish.restore = false;
             return VT_ERR_PARAMS_CANCELLED;
         }
         if (dialog != nullptr && !noDialog) {
@@ -913,7 +911,6 @@ int32_t createAcquisition(int32_t kind, float weight, int16_t *option, bool noDi
     } else {
         TfmParamPos *dialog = positionalDialog();
         if (!askParameters(dialog, noDialog, videoAllowed, true)) {
-            finish.restore = false;
             return VT_ERR_PARAMS_CANCELLED;
         }
         if (dialog != nullptr && !noDialog) {

@@ -190,6 +190,31 @@ TEST_F(PodoAcquisitionTest, StaticImageIsStoredAsThePlateGaveIt)
     EXPECT_TRUE(vt::state().acquisitionIdle.load());
 }
 
+TEST_F(PodoAcquisitionTest, TheHostsOptionCentresTheStaticImage)
+{
+    m_app.write(QStringLiteral("Pedora.INI"), "[Options]\ncbCenterSta_Checked=True\n");
+    startSim();
+    init();
+    m_sim->setImageOverride(footprint());
+    after(20, [] { VTValidate(); });
+    const int32_t id = create(0);
+    ASSERT_GT(id, 0);
+    // Rows 20..29 go to 19..28 (trunc((47 + 20 - 29) / 2) = 19), columns 15..24 to 19..28.
+    std::vector<uint8_t> centred(kCells, 0);
+    const std::vector<uint8_t> stored = footprintNormalised();
+    for (int r = 0; r < kSide; ++r) {
+        for (int c = 0; c < kSide; ++c) {
+            const int fromR = r + 1;
+            const int fromC = c - 4;
+            if (fromR < kSide && fromC >= 0)
+                centred[size_t(r * kSide + c)] = stored[size_t(fromR * kSide + fromC)];
+        }
+    }
+    const auto r = row(id);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->data, QByteArray(reinterpret_cast<const char *>(centred.data()), kCells));
+}
+
 TEST_F(PodoAcquisitionTest, PositionalSequenceAndItsMaximumImageAlone)
 {
     startSim();
@@ -444,7 +469,24 @@ TEST_F(PodoAcquisitionTest, TheDialogsOfAnAcquisition)
     });
     after(20, [] { VTValidate(); });
     int16_t option = 0;
+    // The display options the acquisition switches off come back after a cancelled dialog.
+    constexpr int kToolsOption = 12;
+    vt::config().display.set(kToolsOption, true);
     EXPECT_EQ(VTCreate(2, kWeightKg, &option, 0, 1), VT_ERR_PARAMS_CANCELLED);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(dataRows(), 0);
+    EXPECT_TRUE(vt::config().display.isOn(kToolsOption));
+
+    // The dynamic dialog comes at once (no preview), its video box offered.
+    shown = false;
+    vt::messages::queueDialogAction([&](QDialog &d) {
+        shown = true;
+        auto *video = d.findChild<QWidget *>(QStringLiteral("chkVideo"));
+        EXPECT_TRUE(video != nullptr && video->isVisibleTo(&d) && video->isEnabled());
+        screenshot(d, QStringLiteral("podo-param-dyn"));
+        d.reject();
+    });
+    EXPECT_EQ(VTCreate(1, kWeightKg, &option, 0, 1), VT_ERR_PARAMS_CANCELLED);
     EXPECT_TRUE(shown);
     EXPECT_EQ(dataRows(), 0);
 
