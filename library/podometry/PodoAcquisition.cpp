@@ -118,8 +118,7 @@ EngineCalls moduleCalls()
         return record;
     };
     calls.drawImage = [](QWidget *, const TAcqui &a, int32_t image) {
-        constexpr int16_t kPreviewKind = 3;
-        if (a.kind == kPreviewKind) {
+        if (a.kind == kKindPreview) {
             drawLiveImage(reinterpret_cast<const uint8_t *>(a.images.constData()), a.plate,
                           a.noiseThreshold);
         } else {
