@@ -28,10 +28,11 @@ LAYERS = [
     ("posturography", ["library/posturography"]),
     ("podometry maths", ["library/podometry/maths"]),
     ("podometry", ["library/podometry"]),
+    ("walkway maths", ["library/walkway/maths"]),
     ("walkway", ["library/walkway"]),
 ]
 # Pure layers: plain computation that uses no other layer.
-PURE = {"posturography maths", "podometry maths"}
+PURE = {"posturography maths", "podometry maths", "walkway maths"}
 # Files directly in library/ (the list of modules) sit above every layer.
 LIBRARY_TOP = "library"
 
