@@ -27,6 +27,12 @@ int readInt(const vt::platform::IniFile &ini, const char *section, const char *k
 
 } // namespace
 
+QString dateFormatFor(int language)
+{
+    return language == kLanguageEnglish ? QStringLiteral("MM/dd/yyyy")
+                                        : QStringLiteral("dd/MM/yyyy");
+}
+
 QString equorixIniPath(const QString &appFolder)
 {
     return vt::platform::findFileNoCase(appFolder, QStringLiteral("Equorix.INI"));

@@ -19,6 +19,13 @@ struct PracticeSettings
     bool fileFound = false;      // false when the file is missing (defaults above)
 };
 
+// Primary language identifier of English, the one language that shows dates month first.
+inline constexpr int kLanguageEnglish = 9;
+
+// Display format of dates (QDate::toString) for a language: "MM/dd/yyyy" in English,
+// "dd/MM/yyyy" in every other language.
+QString dateFormatFor(int language);
+
 // Path of "Equorix.INI" in appFolder, whatever case the file is spelt in.
 QString equorixIniPath(const QString &appFolder);
 

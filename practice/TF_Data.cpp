@@ -15,10 +15,27 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlTableModel>
 
 namespace practice {
 
 namespace {
+
+// A table's data source in a fixed order (QSqlTableModel sorts by one column only).
+class OrderedTableModel : public QSqlTableModel
+{
+public:
+    OrderedTableModel(QObject *parent, const QSqlDatabase &db, QString orderBy)
+        : QSqlTableModel(parent, db), m_orderBy(std::move(orderBy))
+    {}
+
+protected:
+    QString orderByClause() const override { return QStringLiteral("ORDER BY ") + m_orderBy; }
+
+private:
+    QString m_orderBy;
+};
 
 
 bool execBound(QSqlQuery &query, QString *error)
@@ -70,11 +87,13 @@ bool TF_Data::open(QString *error)
     }
     m_patients = new PatientModel(this);
     applyPatientFilter();
+    createSources();
     return true;
 }
 
 void TF_Data::close()
 {
+    deleteSources();
     delete m_patients;
     m_patients = nullptr;
     if (QSqlDatabase::contains(m_connectionName)) {
@@ -84,6 +103,107 @@ void TF_Data::close()
         }
         QSqlDatabase::removeDatabase(m_connectionName);
     }
+}
+
+void TF_Data::createSources()
+{
+    const QSqlDatabase db = database();
+    const auto source = [&](const char *table, const char *key) {
+        auto *model = new OrderedTableModel(this, db, QString::fromLatin1(key));
+        model->setTable(QString::fromLatin1(table));
+        model->setEditStrategy(QSqlTableModel::OnManualSubmit);
+        return model;
+    };
+    m_users = source("Users", "PK_USE");
+    m_professions = source("Prof", "PK_PRO");
+    m_towns = source("Ville", "PK_Ville");
+    m_identity = source("Clefs", "PK_CLEFS");
+    if (isEquora()) {
+        m_prescribers = source("Pres", "PK_PRE");
+        m_pathologies = source("Path", "PK_PTH");
+        // Index IDDate: a patient's examinations by date; the key orders a day's.
+        m_examinations = source("Examen", "DATE_EXA, PK_EXA");
+        m_measures = source("Mesure", "PK_MES");
+    } else {
+        m_games = source("Jeu", "PK_JEU");
+    }
+    for (QSqlTableModel *model : {m_users, m_professions, m_towns, m_identity, m_prescribers,
+                                  m_pathologies}) {
+        if (model)
+            model->select();
+    }
+    m_query = QSqlQuery(db);
+    m_currentPatient = 0;
+    m_currentExamination = 0;
+    applyDetailFilters();
+}
+
+void TF_Data::deleteSources()
+{
+    m_query = QSqlQuery();
+    for (QSqlTableModel **model : {&m_users, &m_professions, &m_prescribers, &m_pathologies,
+                                   &m_towns, &m_identity, &m_examinations, &m_measures,
+                                   &m_games}) {
+        delete *model;
+        *model = nullptr;
+    }
+}
+
+void TF_Data::setCurrentPatient(int patientKey)
+{
+    m_currentPatient = patientKey;
+    m_currentExamination = 0;
+    applyDetailFilters();
+    if (m_examinations && m_examinations->rowCount() > 0)
+        setCurrentExamination(m_examinations->record(0).value(QStringLiteral("PK_EXA")).toInt());
+}
+
+void TF_Data::setCurrentExamination(int examKey)
+{
+    m_currentExamination = examKey;
+    applyMeasureFilter();
+}
+
+void TF_Data::setGameType(std::optional<int> type)
+{
+    m_gameType = type;
+    applyDetailFilters();
+}
+
+void TF_Data::applyDetailFilters()
+{
+    // The filters hold only keys and constants.
+    if (m_examinations) {
+        m_examinations->setFilter(QStringLiteral("FK_PAT=%1").arg(m_currentPatient));
+        m_examinations->select();
+    }
+    applyMeasureFilter();
+    if (m_games) {
+        QString filter = QStringLiteral("FK_PAT=%1").arg(m_currentPatient);
+        if (m_gameType)
+            filter += QStringLiteral(" AND TYPE=%1").arg(*m_gameType);
+        m_games->setFilter(filter);
+        m_games->select();
+    }
+}
+
+void TF_Data::applyMeasureFilter()
+{
+    if (m_measures) {
+        m_measures->setFilter(
+            QStringLiteral("FK_EXA=%1 AND TYPE='W'").arg(m_currentExamination));
+        m_measures->select();
+    }
+}
+
+void TF_Data::setLanguage(int language)
+{
+    m_language = language;
+}
+
+QString TF_Data::dateFormat() const
+{
+    return dateFormatFor(m_language);
 }
 
 bool TF_Data::isOpen() const
@@ -392,6 +512,7 @@ StartResult startDatabase(const QString &appFolder, const VersionCheck &check)
     // 5. Connect and open.
     auto data = std::make_unique<TF_Data>(folder);
     data->setAgeAdulte(result.settings.ageAdulte);
+    data->setLanguage(result.settings.language);
     QString error;
     if (!data->open(&error)) {
         result.failure = error;

@@ -17,8 +17,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <QSqlQuery>
+
 #include <functional>
 #include <memory>
+#include <optional>
+
+class QSqlTableModel;
 
 namespace practice {
 
@@ -60,6 +65,37 @@ public:
     // The patient table, filtered by the user filter; created by open().
     PatientModel *patients() const { return m_patients; }
 
+    // Data sources of the other tables, created by open(), in key order. Prescribers and
+    // pathologies are Equora's; null in Ludora.
+    QSqlTableModel *users() const { return m_users; }
+    QSqlTableModel *professions() const { return m_professions; }
+    QSqlTableModel *prescribers() const { return m_prescribers; }
+    QSqlTableModel *pathologies() const { return m_pathologies; }
+    QSqlTableModel *towns() const { return m_towns; }
+    QSqlTableModel *practiceIdentity() const { return m_identity; }
+
+    // Master/detail. Equora: the current patient's examinations in date order (then key),
+    // and the current examination's Equora ("W") measures; Ludora: the current patient's
+    // game records, of one game or of all. Null in the other program.
+    QSqlTableModel *examinations() const { return m_examinations; }
+    QSqlTableModel *measures() const { return m_measures; }
+    QSqlTableModel *games() const { return m_games; }
+    // A new current patient makes its first examination current (0 when it has none).
+    void setCurrentPatient(int patientKey);
+    int currentPatient() const { return m_currentPatient; }
+    void setCurrentExamination(int examKey);
+    int currentExamination() const { return m_currentExamination; }
+    // Game records of one game type only; nothing: every game's.
+    void setGameType(std::optional<int> type);
+
+    // The general-purpose query on this connection, for the statements of the pages.
+    QSqlQuery &query() { return m_query; }
+
+    // [Main] Language: the date format of the texts follows it (dateFormatFor).
+    void setLanguage(int language);
+    int language() const { return m_language; }
+    QString dateFormat() const;
+
     // Cascading deletes, each in one transaction: a failure half-way deletes nothing.
     // Equora: the patient's examinations, each with its "W" measures and their Posturo rows.
     // Ludora: every game record of the patient, whatever the game.
@@ -92,6 +128,10 @@ private:
     bool deleteMeasureRows(int measureKey, QString *error);
     bool inTransaction(const std::function<bool(QString *)> &work, QString *error);
     void applyPatientFilter();
+    void createSources();
+    void deleteSources();
+    void applyDetailFilters();
+    void applyMeasureFilter();
 
     QString m_dataFolder;
     QString m_connectionName;
@@ -99,6 +139,20 @@ private:
     int m_currentUser = 1;
     bool m_userFilter = false;
     PatientModel *m_patients = nullptr;
+    QSqlTableModel *m_users = nullptr;
+    QSqlTableModel *m_professions = nullptr;
+    QSqlTableModel *m_prescribers = nullptr;
+    QSqlTableModel *m_pathologies = nullptr;
+    QSqlTableModel *m_towns = nullptr;
+    QSqlTableModel *m_identity = nullptr;
+    QSqlTableModel *m_examinations = nullptr;
+    QSqlTableModel *m_measures = nullptr;
+    QSqlTableModel *m_games = nullptr;
+    QSqlQuery m_query;
+    int m_currentPatient = 0;
+    int m_currentExamination = 0;
+    std::optional<int> m_gameType;
+    int m_language = 12;
 };
 
 // ---- Start-up -----------------------------------------------------------------------------

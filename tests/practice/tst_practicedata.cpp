@@ -9,6 +9,8 @@
 #include "UserAccounts.h"
 
 #include <QFile>
+#include <QSqlRecord>
+#include <QSqlTableModel>
 
 using namespace practice;
 using practice::test::PracticeFixture;
@@ -185,6 +187,93 @@ TEST_F(PracticeData, FailureInTheMiddleOfACascadeLeavesEveryRow)
     const Counts ludoraBefore = counts();
     EXPECT_FALSE(m_data->deletePatient(p.patient));
     EXPECT_EQ(counts(), ludoraBefore);
+}
+
+QList<int> keysOf(const QSqlTableModel *model, const char *key)
+{
+    QList<int> keys;
+    for (int row = 0; row < model->rowCount(); ++row)
+        keys << model->record(row).value(QLatin1String(key)).toInt();
+    return keys;
+}
+
+// The patient leads its examinations in date order (a day's by key), whatever order they
+// were written in; the current examination leads its Equora measures only.
+TEST_F(PracticeData, PatientLeadsExaminationsInDateOrderAndTheirEquoraMeasures)
+{
+    const EquoraPatient p = addEquoraPatient(QStringLiteral("DURAND"), 100);
+    const int other = addPatient(QStringLiteral("MARTIN"));
+    exec("UPDATE Examen SET DATE_EXA = '2024-05-01' WHERE PK_EXA = ?", {p.exams.at(0)});
+    const int sameDay = insert("INSERT INTO Examen (FK_PAT, DATE_EXA) VALUES (?, '2024-05-01')",
+                               {p.patient});
+    insert("INSERT INTO Examen (FK_PAT, DATE_EXA) VALUES (?, '2020-01-01')", {other});
+
+    m_data->setCurrentPatient(p.patient);
+    EXPECT_EQ(keysOf(m_data->examinations(), "PK_EXA"),
+              QList<int>({p.exams.at(1), p.exams.at(0), sameDay}));
+    EXPECT_EQ(m_data->currentExamination(), p.exams.at(1));
+    EXPECT_EQ(keysOf(m_data->measures(), "PK_MES"), p.wMeasures.mid(2, 2));
+
+    m_data->setCurrentExamination(p.exams.at(0));
+    EXPECT_EQ(keysOf(m_data->measures(), "PK_MES"), p.wMeasures.mid(0, 2));
+    m_data->setCurrentExamination(sameDay);
+    EXPECT_EQ(m_data->measures()->rowCount(), 0);
+
+    // Another patient: its own examinations, and no measure of the first patient's.
+    m_data->setCurrentPatient(other);
+    EXPECT_EQ(m_data->examinations()->rowCount(), 1);
+    EXPECT_EQ(m_data->measures()->rowCount(), 0);
+    EXPECT_EQ(m_data->games(), nullptr);
+}
+
+TEST_F(PracticeData, LudoraPatientLeadsItsGameRecordsOfOneGameOrAll)
+{
+    setProgram(Program::Ludora);
+    const std::unique_ptr<TF_Data> ludora = openData(QStringLiteral("ludora"));
+    const int patient = addPatient(QStringLiteral("DURAND"));
+    const int other = addPatient(QStringLiteral("MARTIN"));
+    for (const int type : {0, 3, 3, 7})
+        exec("INSERT INTO Jeu (FK_PAT, TYPE) VALUES (?, ?)", {patient, type});
+    exec("INSERT INTO Jeu (FK_PAT, TYPE) VALUES (?, 3)", {other});
+    EXPECT_EQ(ludora->examinations(), nullptr);
+    EXPECT_EQ(ludora->prescribers(), nullptr);
+
+    ludora->setCurrentPatient(patient);
+    EXPECT_EQ(ludora->games()->rowCount(), 4);
+    ludora->setGameType(3);
+    EXPECT_EQ(ludora->games()->rowCount(), 2);
+    ludora->setCurrentPatient(other);
+    EXPECT_EQ(ludora->games()->rowCount(), 1);
+    ludora->setGameType(std::nullopt);
+    ludora->setCurrentPatient(patient);
+    EXPECT_EQ(ludora->games()->rowCount(), 4);
+}
+
+TEST_F(PracticeData, ReferenceSourcesAndTheSharedQueryReadTheTables)
+{
+    exec("INSERT INTO Users (NOM) VALUES ('ADMIN')");
+    exec("INSERT INTO Pres (NOM, PRENOM) VALUES ('Martin', 'Paul')");
+    exec("INSERT INTO Path (NOM) VALUES ('Vertiges')");
+    const std::unique_ptr<TF_Data> data = openData(QStringLiteral("sources"));
+    EXPECT_EQ(data->users()->rowCount(), 1);
+    EXPECT_EQ(data->prescribers()->rowCount(), 1);
+    EXPECT_EQ(data->pathologies()->rowCount(), 1);
+    EXPECT_EQ(data->practiceIdentity()->rowCount(), 1);
+    EXPECT_EQ(data->towns()->rowCount(), 0);
+    EXPECT_EQ(data->professions()->rowCount(), 0);
+    QSqlQuery &query = data->query();
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*) FROM Examen WHERE FK_PTH=1")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), 0);
+}
+
+TEST(DateFormat, EnglishShowsTheMonthFirstEveryOtherLanguageTheDay)
+{
+    const QDate date(2026, 3, 4);
+    for (const int language : {9, 10, 12, 16, 7, 0}) {
+        const QString expected = language == 9 ? "03/04/2026" : "04/03/2026";
+        EXPECT_EQ(date.toString(dateFormatFor(language)), expected) << language;
+    }
 }
 
 TEST_F(PracticeData, TownListAddsExactlyOneRowPerNewTown)
