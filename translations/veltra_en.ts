@@ -38,10 +38,6 @@
         <translation>Is the acquisition correct?</translation>
     </message>
     <message>
-        <source>L&apos;acquisition n&apos;a pas pu être enregistrée.</source>
-        <translation>The acquisition could not be saved.</translation>
-    </message>
-    <message>
         <source>Plate-forme podo absente ou défectueuse !</source>
         <translation>Pressure plate missing or faulty!</translation>
     </message>
@@ -94,6 +90,24 @@ Store it in the database now?</translation>
 Il n&apos;est pas perdu : il est conservé dans %2 et sera proposé à l&apos;enregistrement au prochain démarrage.</source>
         <translation>The trial could not be stored in the database: %1
 It is not lost: it is kept in %2 and will be offered for storing at the next start.</translation>
+    </message>
+    <message>
+        <source>Une acquisition de %1 images enregistrée le %2 n&apos;a pas pu être écrite dans la base de données : %3
+Elle a été conservée dans %4.
+
+L&apos;enregistrer maintenant dans la base de données ?</source>
+        <translation>An acquisition of %1 images recorded on %2 could not be written to the database: %3
+It was kept in %4.
+
+Store it in the database now?</translation>
+    </message>
+    <message>
+        <source>L&apos;acquisition conservée n&apos;a pas pu être enregistrée (%1). Elle reste dans %2 et sera proposée au prochain démarrage.</source>
+        <translation>The kept acquisition could not be stored (%1). It stays in %2 and will be offered at the next start.</translation>
+    </message>
+    <message>
+        <source>L&apos;acquisition conservée a été enregistrée sous le numéro %1.</source>
+        <translation>The kept acquisition was stored as number %1.</translation>
     </message>
 </context>
 <context>

@@ -38,10 +38,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>L&apos;acquisition n&apos;a pas pu être enregistrée.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Plate-forme podo absente ou défectueuse !</source>
         <translation type="unfinished"></translation>
     </message>
@@ -89,6 +85,21 @@ L&apos;enregistrer maintenant dans la base de données ?</source>
     <message>
         <source>L&apos;essai n&apos;a pas pu être enregistré dans la base de données : %1
 Il n&apos;est pas perdu : il est conservé dans %2 et sera proposé à l&apos;enregistrement au prochain démarrage.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une acquisition de %1 images enregistrée le %2 n&apos;a pas pu être écrite dans la base de données : %3
+Elle a été conservée dans %4.
+
+L&apos;enregistrer maintenant dans la base de données ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;acquisition conservée n&apos;a pas pu être enregistrée (%1). Elle reste dans %2 et sera proposée au prochain démarrage.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;acquisition conservée a été enregistrée sous le numéro %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

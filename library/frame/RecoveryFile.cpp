@@ -89,8 +89,52 @@ std::optional<KeptTrial> refused(QString *why, const char *text)
 
 } // namespace
 
+namespace {
+
+QByteArray encodeKeptImages(const KeptTrial &trial, const DataRow &r)
+{
+    QByteArray out(kMagic, kMagicBytes);
+    put<uint32_t>(out, kRecoveryImagesFormatVersion);
+    put<int64_t>(out, trial.keptAtMs);
+    put<int32_t>(out, r.kind);
+    put<int32_t>(out, r.imageCount);
+    put<int32_t>(out, r.imageSize);
+    put<int32_t>(out, r.plateType);
+    uint64_t weightBits = 0;
+    std::memcpy(&weightBits, &r.weight, sizeof weightBits);
+    put<uint64_t>(out, weightBits);
+    put<int32_t>(out, r.frequencyHz);
+    put<int32_t>(out, r.vp);
+    for (const QString *text : {&trial.reason, &trial.databaseFile})
+        putBytes(out, text->toUtf8().left(kMaxTextBytes));
+    putBytes(out, r.data);
+    put<uint32_t>(out, crc32Of(out.constData(), out.size()));
+    return out;
+}
+
+bool decodeKeptImages(Reader &in, KeptTrial *t)
+{
+    DataRow r;
+    int32_t kind = 0;
+    uint64_t weightBits = 0;
+    const bool complete = in.get(&t->keptAtMs) && in.get(&kind) && in.get(&r.imageCount) &&
+                          in.get(&r.imageSize) && in.get(&r.plateType) && in.get(&weightBits) &&
+                          in.get(&r.frequencyHz) && in.get(&r.vp) && in.getText(&t->reason) &&
+                          in.getText(&t->databaseFile) && in.getBytes(&r.data, kMaxImageDataBytes);
+    if (!complete || !in.atEnd())
+        return false;
+    r.kind = static_cast<int16_t>(kind);
+    std::memcpy(&r.weight, &weightBits, sizeof weightBits);
+    t->images = r;
+    return true;
+}
+
+} // namespace
+
 QByteArray encodeKeptTrial(const KeptTrial &trial)
 {
+    if (trial.images)
+        return encodeKeptImages(trial, *trial.images);
     const PosturoRow &r = trial.row;
     QByteArray out(kMagic, kMagicBytes);
     put<uint32_t>(out, kRecoveryFormatVersion);
@@ -119,9 +163,15 @@ std::optional<KeptTrial> decodeKeptTrial(const QByteArray &bytes, QString *why)
 
     Reader in(bytes.constData() + kMagicBytes, body - kMagicBytes);
     uint32_t version = 0;
-    if (!in.get(&version) || version != kRecoveryFormatVersion)
+    if (!in.get(&version) ||
+        (version != kRecoveryFormatVersion && version != kRecoveryImagesFormatVersion))
         return refused(why, "unknown format version");
     KeptTrial t;
+    if (version == kRecoveryImagesFormatVersion) {
+        if (!decodeKeptImages(in, &t))
+            return refused(why, "truncated or malformed fields");
+        return t;
+    }
     PosturoRow &r = t.row;
     const bool complete = in.get(&t.keptAtMs) && in.get(&r.kind) && in.get(&r.durationMs)
                           && in.get(&r.frequencyHz) && in.get(&r.patientType)

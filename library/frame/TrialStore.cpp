@@ -3,6 +3,7 @@
 
 #include "AcquisitionStore.h"
 #include "FileModes.h"
+#include "ImageStream.h"
 #include "LibraryState.h"
 #include "MessageHelper.h"
 #include "QtHost.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -61,11 +63,31 @@ bool pause(int ms)
     return true;
 }
 
+// Appends one row (and reads it back): the new ID_Acq.
+using Insert = std::function<int32_t(AcquisitionTables &)>;
+
+Insert insertOf(const PosturoRow &row)
+{
+    return [&row](AcquisitionTables &tables) { return tables.insertPosturo(row); };
+}
+
+// The stream of an image row is stored as every new row of Data: zlib above the size limit.
+Insert insertOf(const DataRow &row)
+{
+    return [&row](AcquisitionTables &tables) {
+        DataRow stored = row;
+        const bool compressed = storesCompressed(row.imageCount, row.imageSize);
+        stored.data = compressed ? compressStream(row.data) : row.data;
+        stored.zipped = compressed ? 1 : 0;
+        return tables.insertData(stored);
+    };
+}
+
 // One attempt: the new ID_Acq, or 0 with the failure in *error and *busy.
-int32_t insertOnce(AcquisitionTables &tables, const PosturoRow &row, QString *error, bool *busy)
+int32_t insertOnce(AcquisitionTables &tables, const Insert &insert, QString *error, bool *busy)
 {
     try {
-        return tables.insertPosturo(row);
+        return insert(tables);
     } catch (const storage::StorageError &e) {
         *error = QString::fromUtf8(e.what());
         *busy = e.busy();
@@ -118,8 +140,7 @@ private:
 };
 
 // Tries again while the lock stays and the operator waits. The new ID_Acq, or 0.
-int32_t retryWhileBusy(AcquisitionTables &tables, const PosturoRow &row, QString *error,
-                       bool *busy)
+int32_t retryWhileBusy(AcquisitionTables &tables, const Insert &insert, QString *error, bool *busy)
 {
     const StorePolicy policy = storePolicy();
     auto &st = state();
@@ -139,7 +160,7 @@ int32_t retryWhileBusy(AcquisitionTables &tables, const PosturoRow &row, QString
         }
         pauseMs = std::min(pauseMs * 2, policy.longestPauseMs);
         ++attempts;
-        id = insertOnce(tables, row, error, busy);
+        id = insertOnce(tables, insert, error, busy);
         if (id > 0)
             break;
     }
@@ -224,6 +245,44 @@ QString localTime(int64_t msSinceEpoch)
                               QLocale::ShortFormat);
 }
 
+// Offers a kept pressure-image acquisition; once its row is stored, removes its file.
+void offerImages(AcquisitionTables &tables, const QString &path, const KeptTrial &trial)
+{
+    const DataRow &row = *trial.images;
+    Message question;
+    question.kind = MessageKind::Question;
+    question.title = QStringLiteral("Veltra");
+    question.text = TrialStore::tr("Une acquisition de %1 images enregistrée le %2 n'a pas pu "
+                                   "être écrite dans la base de données : %3\nElle a été "
+                                   "conservée dans %4.\n\nL'enregistrer maintenant dans la "
+                                   "base de données ?")
+                        .arg(row.imageCount)
+                        .arg(localTime(trial.keptAtMs))
+                        .arg(trial.reason, path);
+    question.buttons = QMessageBox::Yes | QMessageBox::No;
+    question.defaultAnswer = QMessageBox::Yes;
+    if (showMessage(question) != QMessageBox::Yes) {
+        logLine(QStringLiteral("Recovery file %1 kept for a later start").arg(path));
+        return;
+    }
+    QString error;
+    bool busy = false;
+    // insertData reads the row back and throws when it differs.
+    const int32_t id = insertOnce(tables, insertOf(row), &error, &busy);
+    if (id <= 0) {
+        logLine(QStringLiteral("Recovery file %1 not stored : %2").arg(path, error));
+        showError(TrialStore::tr("L'acquisition conservée n'a pas pu être enregistrée (%1). "
+                                 "Elle reste dans %2 et sera proposée au prochain démarrage.")
+                      .arg(error, path));
+        return;
+    }
+    if (!QFile::remove(path))
+        logLine(QStringLiteral("Recovery file %1 stored as %2 but not removed").arg(path).arg(id));
+    logLine(QStringLiteral("Recovery file %1 stored as acquisition %2").arg(path).arg(id));
+    showInformation(
+        TrialStore::tr("L'acquisition conservée a été enregistrée sous le numéro %1.").arg(id));
+}
+
 // Offers one kept trial; once its row is stored and read back, removes its file. Skipped
 // silently when another process is storing it.
 void offerOne(AcquisitionTables &tables, const QString &path)
@@ -250,6 +309,14 @@ void offerOne(AcquisitionTables &tables, const QString &path)
                       .arg(path, why));
         return;
     }
+    if (trial->images) {
+        offerImages(tables, path, *trial);
+        return;
+    }
+    if (!tables.posturoOpen()) {
+        logLine(QStringLiteral("Recovery file %1 waits for the posturography table").arg(path));
+        return;
+    }
     const PosturoRow &row = trial->row;
     Message question;
     question.kind = MessageKind::Question;
@@ -270,7 +337,7 @@ void offerOne(AcquisitionTables &tables, const QString &path)
     }
     QString error;
     bool busy = false;
-    const int32_t id = insertOnce(tables, row, &error, &busy);
+    const int32_t id = insertOnce(tables, insertOf(row), &error, &busy);
     const auto stored = id > 0 ? tables.findPosturo(id) : std::nullopt;
     if (!stored || stored->data != row.data || stored->durationMs != row.durationMs) {
         if (error.isEmpty())
@@ -307,26 +374,27 @@ QString recoveryFolder()
     return QDir(state().appFile(QStringLiteral("DATA"))).filePath(QStringLiteral("recovery"));
 }
 
-int32_t storeRecordedTrial(const PosturoRow &row)
+namespace {
+
+// Stores a row, retrying while the database is locked, else keeps it in a recovery file.
+int32_t storeOrKeep(const Insert &insert, bool tableOpen, KeptTrial trial)
 {
     AcquisitionTables *tables = openTables();
     QString error = QStringLiteral("tables closed");
     int32_t id = 0;
     bool busy = false;
-    if (tables != nullptr && tables->posturoOpen()) {
-        id = insertOnce(*tables, row, &error, &busy);
+    if (tables != nullptr && tableOpen) {
+        id = insertOnce(*tables, insert, &error, &busy);
         if (id <= 0 && busy) {
             logLine(QStringLiteral("Store busy, trying again : ") + error);
-            id = retryWhileBusy(*tables, row, &error, &busy);
+            id = retryWhileBusy(*tables, insert, &error, &busy);
         }
     }
     if (id > 0)
         return id;
 
     logLine(QStringLiteral("Store failed : ") + error);
-    KeptTrial trial;
     trial.keptAtMs = QDateTime::currentMSecsSinceEpoch();
-    trial.row = row;
     trial.reason = error;
     if (tables != nullptr && tables->isOpen())
         trial.databaseFile = tables->connection().path();
@@ -353,6 +421,24 @@ int32_t storeRecordedTrial(const PosturoRow &row)
     return VT_ERR_TRIAL_KEPT;
 }
 
+} // namespace
+
+int32_t storeRecordedTrial(const PosturoRow &row)
+{
+    AcquisitionTables *tables = openTables();
+    KeptTrial trial;
+    trial.row = row;
+    return storeOrKeep(insertOf(row), tables != nullptr && tables->posturoOpen(), trial);
+}
+
+int32_t storeAcquisitionRow(const DataRow &row)
+{
+    AcquisitionTables *tables = openTables();
+    KeptTrial trial;
+    trial.images = row;
+    return storeOrKeep(insertOf(row), tables != nullptr && tables->isOpen(), trial);
+}
+
 void offerKeptTrials()
 {
     AcquisitionTables *tables = openTables();
@@ -362,9 +448,8 @@ void offerKeptTrials()
                          QDir::Files, QDir::Name);
     if (files.isEmpty())
         return;
-    if (tables == nullptr || !tables->posturoOpen()) {
-        logLine(QStringLiteral("%1 kept trials wait for the posturography table")
-                    .arg(files.size()));
+    if (tables == nullptr || !tables->isOpen()) {
+        logLine(QStringLiteral("%1 kept trials wait for the tables").arg(files.size()));
         return;
     }
     for (const QString &name : files)

@@ -39,7 +39,13 @@ QString recoveryFolder();
 // acquisition as running while it waits, so VTExit refuses meanwhile.
 int32_t storeRecordedTrial(const PosturoRow &row);
 
-// VTInit: offers each kept trial for storage (nothing when Posturo is not open).
+// Stores row (a pressure-image acquisition whose data is the raw image stream, compressed
+// here as every new row of Data) the same way: the new ID_Acq, VT_ERR_TRIAL_KEPT or
+// VT_ERR_NOTHING_STORED.
+int32_t storeAcquisitionRow(const DataRow &row);
+
+// VTInit: offers each kept trial for storage (posturography trials only while Posturo is
+// open).
 void offerKeptTrials();
 
 } // namespace vt

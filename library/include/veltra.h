@@ -625,13 +625,15 @@ VT_API void VTValidate(void);
  * Kinds 0 and 2 first show the live preview in the drawing window until VTValidate (or
  * VTCancel); kind 1 starts at once. An HVL-family plate that stopped answering, or that
  * the system suspended, is set up again first.
- * Results: the new ID_Acq; -1 the parameters dialog was cancelled, or the acquisition
- * could not be stored whole (the operator is told; nothing is left in Data) or kind is
- * not 0, 1 or 2; -2 no drawing window (VTInitDraw); -3 an acquisition is running (also
+ * Results: the new ID_Acq; -1 the parameters dialog was cancelled, kind is not 0, 1 or
+ * 2, or the images could be neither stored nor kept (the operator is told); -2 no drawing window (VTInitDraw); -3 an acquisition is running (also
  * during a series of VTCreateStepDyn steps, until VTCancel), or VTCancel came first;
  * -5 the acquisition did not complete (the plate failed during it); -6 the plate does
  * not answer ("Plate-forme podo absente ou défectueuse !"), or a QUADRIX plate cannot
- * start measuring (before any preview). */
+ * start measuring (before any preview); VT_ERR_TRIAL_KEPT (-12) the images were recorded
+ * but not stored (the database stayed locked through a minute of retries, or storing
+ * failed): they are kept in <app>/DATA/recovery/, the operator is told, and the next
+ * VTInit offers to store them. */
 VT_API int32_t VTCreate(uint8_t kind, float weight, int16_t *option, uint8_t noDialog,
                         uint8_t videoAllowed);
 

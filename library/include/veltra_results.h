@@ -101,8 +101,9 @@
 #define VT_ERR_NOTHING_STORED        (-5)  /* VTCreateEquorix: nothing stored (bad parameters,
                                               plate failure, nothing decoded or recorded,
                                               situation "TEST", or neither stored nor kept) */
-#define VT_ERR_TRIAL_KEPT            (-12) /* VTCreateEquorix: recorded but not stored; kept in
-                                              <app>/DATA/recovery/ for the next VTInit */
+#define VT_ERR_TRIAL_KEPT            (-12) /* VTCreateEquorix, VTCreate: recorded but not
+                                              stored; kept in <app>/DATA/recovery/ for the
+                                              next VTInit */
 #define VT_ERR_NO_FRAME              (-1)  /* VTReadCG: nothing, an acknowledgement or a bad
                                               frame was read */
 #define VT_ERR_TRIAL_NOT_LOADED      (-1)  /* VTLoadMultiPost, VTDrawCG: a trial cannot be
@@ -134,9 +135,8 @@
 
 /* ---- Podometric acquisition (VTCreate, VTCreateStepDyn, VTModifyStepDyn) -------- */
 #define VT_ERR_PARAMS_CANCELLED      (-1)  /* VTCreate, VTCreateStepDyn: the parameters dialog
-                                              was cancelled; VTCreate: the acquisition could
-                                              not be stored whole (the operator was told,
-                                              nothing is left in Data) */
+                                              was cancelled; VTCreate: the images could be
+                                              neither stored nor kept (the operator was told) */
 #define VT_ERR_NOT_ACQUIRED          (-5)  /* VTCreate: the acquisition did not complete (the
                                               plate failed during it, nothing read); nothing
                                               stored */

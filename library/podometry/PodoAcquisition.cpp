@@ -22,6 +22,7 @@
 #include "TfmParamDyn.h"
 #include "TfmParamPos.h"
 #include "TfmProgress.h"
+#include "TrialStore.h"
 #include "WindowBinding.h"
 #include "veltra.h"
 
@@ -709,32 +710,30 @@ void centreSequence(TAcqui &a)
 
 // --- storage ----------------------------------------------------------------------------
 
-// Saves the current acquisition as a new row and reads it back. The new ID_Acq, or -1
-// (told to the operator, nothing left behind) when the row could not be written whole.
+// Stores the current acquisition as a new row of Data (read back before it counts). A
+// database that stays locked, or any other failure, keeps the images in a recovery file
+// for the next start. The new ID_Acq, VT_ERR_TRIAL_KEPT, or VT_ERR_PARAMS_CANCELLED when
+// they could be neither stored nor kept (the operator was told each time).
 int32_t saveVerified(TAcqui &a)
 {
-    const QByteArray written = a.images;
-    const int32_t id = saveNewAcquisition();
-    AcquisitionTables *tables = openTables();
-    if (id > 0 && tables != nullptr) {
-        const auto row = tables->findData(id);
-        const int64_t expected = imagesInStream(a.kind, a.imageCount) * a.imageSize;
-        bool same = false;
-        if (row) {
-            const auto stored = row->zipped == 1 ? decompressStream(row->data, expected)
-                                                 : std::optional<QByteArray>(row->data);
-            same = stored && stored->size() >= expected &&
-                   std::memcmp(stored->constData(), written.constData(), size_t(expected)) == 0 &&
-                   row->imageCount == a.imageCount && row->kind == a.kind;
-        }
-        if (same)
-            return id;
-        tables->deleteData(id);
-        a.id = -1;
+    DataRow row;
+    row.kind = a.kind;
+    row.imageCount = a.imageCount;
+    row.imageSize = a.imageSize;
+    row.plateType = a.plate.typeNumber;
+    row.weight = a.weight;
+    row.frequencyHz = a.frequencyHz;
+    row.vp = a.vp;
+    row.data = a.images.left(qsizetype(imagesInStream(a.kind, a.imageCount)) * a.imageSize);
+    const int32_t id = storeAcquisitionRow(row);
+    if (id > 0) {
+        a.id = id;
+        a.phaseTimes = {};
+        return id;
     }
-    logLine(QStringLiteral("VTCreate : acquisition not saved"));
-    showError(QCoreApplication::translate("TAcqui", "L'acquisition n'a pas pu être enregistrée."));
-    return VT_ERR_PARAMS_CANCELLED;
+    a.id = -1;
+    logLine(QStringLiteral("VTCreate : acquisition not stored"));
+    return id == VT_ERR_TRIAL_KEPT ? id : VT_ERR_PARAMS_CANCELLED;
 }
 
 // --- VTCreate steps ---------------------------------------------------------------------

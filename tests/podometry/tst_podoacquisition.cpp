@@ -14,6 +14,7 @@
 #include "PodoAcquisition.h"
 #include "SchemaRegistry.h"
 #include "TestSupport.h"
+#include "TrialStore.h"
 #include "UsbPlateSim.h"
 #include "veltra.h"
 
@@ -417,6 +418,56 @@ TEST_F(PodoAcquisitionTest, APlateThatStopsAnsweringMidPreviewIsReopened)
         QStringLiteral("Plate-forme podo absente ou défectueuse !")));
     EXPECT_EQ(dataRows(), 1);
     EXPECT_TRUE(vt::state().acquisitionIdle.load());
+}
+
+// Holds the database's write lock from another connection, as a backup would.
+class WriteLock
+{
+public:
+    explicit WriteLock(const QString &folder)
+    {
+        QString error;
+        EXPECT_TRUE(m_db.open(vt::storage::databaseFile(folder), false, &error))
+            << error.toStdString();
+        m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    ~WriteLock() { m_db.exec(QStringLiteral("ROLLBACK")); }
+
+private:
+    vt::storage::Connection m_db;
+};
+
+TEST_F(PodoAcquisitionTest, ImagesThatCannotBeStoredAreKeptForTheNextStart)
+{
+    startSim();
+    init();
+    m_sim->setImageOverride(footprint());
+    const vt::StorePolicy policy = vt::storePolicy();
+    vt::storePolicy() = {600, 100, 200, 100};
+    {
+        WriteLock lock(m_app.file(QStringLiteral("clinic")));
+        after(20, [] { VTValidate(); });
+        EXPECT_EQ(create(0), VT_ERR_TRIAL_KEPT);
+    }
+    vt::storePolicy() = policy;
+    EXPECT_EQ(dataRows(), 0);
+    const QDir recovery(vt::recoveryFolder());
+    ASSERT_EQ(recovery.entryList(QDir::Files).size(), 1);
+
+    // The next start offers it (the default answer is Yes) and stores it whole.
+    ASSERT_EQ(VTExit(), 1);
+    vt::messages::reset();
+    init();
+    EXPECT_EQ(dataRows(), 1);
+    EXPECT_TRUE(recovery.entryList(QDir::Files).isEmpty());
+    QSqlQuery q = vt::openTables()->connection().query(QStringLiteral("SELECT ID_Acq FROM Data"));
+    ASSERT_TRUE(q.next());
+    const auto r = row(q.value(0).toInt());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->kind, 0);
+    EXPECT_FLOAT_EQ(float(r->weight), kWeightKg);
+    EXPECT_EQ(r->data,
+              QByteArray(reinterpret_cast<const char *>(footprintNormalised().data()), kCells));
 }
 
 TEST_F(PodoAcquisitionTest, ASuspendedSystemReopensThePlateFirst)
