@@ -78,6 +78,558 @@
     </message>
 </context>
 <context>
+    <name>clinical::Forms</name>
+    <message>
+        <source>Mode édition activé ... Vous devez valider ou annuler !</source>
+        <translation>Edit mode on ... You must validate or cancel!</translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmBilan</name>
+    <message>
+        <source>Examen clinique</source>
+        <translation>Clinical examination</translation>
+    </message>
+    <message>
+        <source>Paramètres</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Titre</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Modifier</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>Gauche</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Droite</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Nouveau</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Référence existante !</source>
+        <translation>Reference already exists!</translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment supprimer </source>
+        <translation>Do you really want to delete </translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmDefNormes</name>
+    <message>
+        <source>Normes</source>
+        <translation>Norms</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Norme</source>
+        <translation>Norm</translation>
+    </message>
+    <message>
+        <source>Code Norme</source>
+        <translation>Norm code</translation>
+    </message>
+    <message>
+        <source>Surface (mm²)</source>
+        <translation>Surface (mm²)</translation>
+    </message>
+    <message>
+        <source>Longueur XY (mm)</source>
+        <translation>XY length (mm)</translation>
+    </message>
+    <message>
+        <source>X moyen (mm)</source>
+        <translation>Mean X (mm)</translation>
+    </message>
+    <message>
+        <source>Y moyen (mm)</source>
+        <translation>Mean Y (mm)</translation>
+    </message>
+    <message>
+        <source>LFS</source>
+        <translation>LFS</translation>
+    </message>
+    <message>
+        <source>VFY</source>
+        <translation>VFY</translation>
+    </message>
+    <message>
+        <source>Var. Vit. (mm/s)</source>
+        <translation>Speed var. (mm/s)</translation>
+    </message>
+    <message>
+        <source>AN02X % </source>
+        <translation>AN02X % </translation>
+    </message>
+    <message>
+        <source>AN02Y %</source>
+        <translation>AN02Y %</translation>
+    </message>
+    <message>
+        <source>Romberg</source>
+        <translation>Romberg</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>Moy</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Nouveau</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Modifier</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Validate</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Veuillez remplir tous les champs !</source>
+        <translation>Please fill in every field!</translation>
+    </message>
+    <message>
+        <source>Format incorrect pour la valeur ... Corrigez S.V.P. !</source>
+        <translation>Wrong format for the value ... Please correct!</translation>
+    </message>
+    <message>
+        <source>Ce code est déjà utilisé ! Veuillez le modifier.</source>
+        <translation>This code is already used! Please change it.</translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment supprimer </source>
+        <translation>Do you really want to delete </translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmExamen</name>
+    <message>
+        <source>Examen</source>
+        <translation>Examination</translation>
+    </message>
+    <message>
+        <source>Examen clinique</source>
+        <translation>Clinical examination</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Titre</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Poids (kg)</source>
+        <translation>Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Taille (cm)</source>
+        <translation>Height (cm)</translation>
+    </message>
+    <message>
+        <source>Pointure</source>
+        <translation>Shoe size</translation>
+    </message>
+    <message>
+        <source>Correspondant</source>
+        <translation>Correspondent</translation>
+    </message>
+    <message>
+        <source>Date de prescription</source>
+        <translation>Prescription date</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Pathologie</source>
+        <translation>Pathology</translation>
+    </message>
+    <message>
+        <source>Notes de l&apos;examen</source>
+        <translation>Examination notes</translation>
+    </message>
+    <message>
+        <source>Interrogatoire</source>
+        <translation>Questioning</translation>
+    </message>
+    <message>
+        <source>Détail orthèses</source>
+        <translation>Orthosis details</translation>
+    </message>
+    <message>
+        <source>Antéro interne</source>
+        <translation>Front inner</translation>
+    </message>
+    <message>
+        <source>Antéro externe</source>
+        <translation>Front outer</translation>
+    </message>
+    <message>
+        <source>Postéro interne</source>
+        <translation>Rear inner</translation>
+    </message>
+    <message>
+        <source>Postéro externe</source>
+        <translation>Rear outer</translation>
+    </message>
+    <message>
+        <source>Classe</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>Enfant</source>
+        <translation>Child</translation>
+    </message>
+    <message>
+        <source>Adulte</source>
+        <translation>Adult</translation>
+    </message>
+    <message>
+        <source>Gauche</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Droite</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Formule métatarsienne</source>
+        <translation>Foot type</translation>
+    </message>
+    <message>
+        <source>Pied grec</source>
+        <translation>Greek foot</translation>
+    </message>
+    <message>
+        <source>Pied carré</source>
+        <translation>Square foot</translation>
+    </message>
+    <message>
+        <source>Pied égyptien</source>
+        <translation>Egyptian foot</translation>
+    </message>
+    <message>
+        <source>Chaussures</source>
+        <translation>Shoes</translation>
+    </message>
+    <message>
+        <source>Usure (gauche, droite)</source>
+        <translation>Wear (left, right)</translation>
+    </message>
+    <message>
+        <source>Ville</source>
+        <translation>Town</translation>
+    </message>
+    <message>
+        <source>Sport</source>
+        <translation>Sport</translation>
+    </message>
+    <message>
+        <source>A talon</source>
+        <translation>Heeled</translation>
+    </message>
+    <message>
+        <source>Plates</source>
+        <translation>Flat</translation>
+    </message>
+    <message>
+        <source>Médicales</source>
+        <translation>Medical</translation>
+    </message>
+    <message>
+        <source>Sur mesure</source>
+        <translation>Made to measure</translation>
+    </message>
+    <message>
+        <source>Autre</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Format incorrect pour la pointure du patient ... Corrigez S.V.P. !</source>
+        <translation>Wrong format for the patient&apos;s shoe size ... Please correct!</translation>
+    </message>
+    <message>
+        <source>Format incorrect pour la taille du patient ... Corrigez S.V.P. !</source>
+        <translation>Wrong format for the patient&apos;s height ... Please correct!</translation>
+    </message>
+    <message>
+        <source>Format incorrect pour le poids du patient ... Corrigez S.V.P. !</source>
+        <translation>Wrong format for the patient&apos;s weight ... Please correct!</translation>
+    </message>
+    <message>
+        <source>Format incorrect pour la date ... Corrigez S.V.P. !</source>
+        <translation>Wrong format for the date ... Please correct!</translation>
+    </message>
+    <message>
+        <source>Ajout du correspondant</source>
+        <translation>Add the correspondent</translation>
+    </message>
+    <message>
+        <source>Correspondants</source>
+        <translation>Correspondents</translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Référence existante !</source>
+        <translation>Reference already exists!</translation>
+    </message>
+    <message>
+        <source>Ajout de la pathologie</source>
+        <translation>Add the pathology</translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmGestionTypes</name>
+    <message>
+        <source>Protocoles d&apos;Acquisition</source>
+        <translation>Acquisition protocols</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Durée (s)</source>
+        <translation>Duration (s)</translation>
+    </message>
+    <message>
+        <source>Fréquence (Hz)</source>
+        <translation>Frequency (Hz)</translation>
+    </message>
+    <message>
+        <source>Nombre de mesures</source>
+        <translation>Number of measures</translation>
+    </message>
+    <message>
+        <source>Mesure %1</source>
+        <translation>Measure %1</translation>
+    </message>
+    <message>
+        <source>Mesure %1 - Yeux</source>
+        <translation>Measure %1 - Eyes</translation>
+    </message>
+    <message>
+        <source>Ouverts</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Fermés</source>
+        <translation>Closed</translation>
+    </message>
+    <message>
+        <source>Stimulation %1</source>
+        <translation>Stimulation %1</translation>
+    </message>
+    <message>
+        <source>Sans</source>
+        <translation>Without</translation>
+    </message>
+    <message>
+        <source>Avec</source>
+        <translation>With</translation>
+    </message>
+    <message>
+        <source>Norme</source>
+        <translation>Norm</translation>
+    </message>
+    <message>
+        <source>Nouveau</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Modifier</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Validate</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Gestion des normes</source>
+        <translation>Norm management</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>La durée est limitée à </source>
+        <translation>The duration is limited to </translation>
+    </message>
+    <message>
+        <source> s !</source>
+        <translation> s!</translation>
+    </message>
+    <message>
+        <source>Veuillez remplir tous les champs !</source>
+        <translation>Please fill in every field!</translation>
+    </message>
+    <message>
+        <source>Format incorrect pour la durée ... Corrigez S.V.P. !</source>
+        <translation>Wrong format for the duration ... Please correct!</translation>
+    </message>
+    <message>
+        <source>Ce code est déjà utilisé ! Veuillez le modifier.</source>
+        <translation>This code is already used! Please change it.</translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment supprimer </source>
+        <translation>Do you really want to delete </translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmNotes</name>
+    <message>
+        <source>Examens antérieurs</source>
+        <translation>Previous examinations</translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Né(e) le</source>
+        <translation>Born on</translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmPath</name>
+    <message>
+        <source>Pathologies</source>
+        <translation>Pathologies</translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Référence existante !</source>
+        <translation>Reference already exists!</translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment supprimer </source>
+        <translation>Do you really want to delete </translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmPres</name>
+    <message>
+        <source>Correspondants</source>
+        <translation>Correspondents</translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Identification</source>
+        <translation>Identification</translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>CP</source>
+        <translation>Postcode</translation>
+    </message>
+    <message>
+        <source>Ville</source>
+        <translation>Town</translation>
+    </message>
+    <message>
+        <source>Tél.</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Validate</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Référence existante !</source>
+        <translation>Reference already exists!</translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment supprimer </source>
+        <translation>Do you really want to delete </translation>
+    </message>
+</context>
+<context>
     <name>practice::ListDialog</name>
     <message>
         <source>Nouveau</source>

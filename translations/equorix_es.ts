@@ -78,6 +78,558 @@
     </message>
 </context>
 <context>
+    <name>clinical::Forms</name>
+    <message>
+        <source>Mode édition activé ... Vous devez valider ou annuler !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmBilan</name>
+    <message>
+        <source>Examen clinique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paramètres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modifier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gauche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Droite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouveau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Référence existante !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment supprimer </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmDefNormes</name>
+    <message>
+        <source>Normes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Norme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Code Norme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Surface (mm²)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Longueur XY (mm)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X moyen (mm)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y moyen (mm)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LFS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VFY</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Var. Vit. (mm/s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AN02X % </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AN02Y %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Romberg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouveau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modifier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veuillez remplir tous les champs !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format incorrect pour la valeur ... Corrigez S.V.P. !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ce code est déjà utilisé ! Veuillez le modifier.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment supprimer </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmExamen</name>
+    <message>
+        <source>Examen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Examen clinique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Poids (kg)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taille (cm)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pointure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Correspondant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date de prescription</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pathologie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notes de l&apos;examen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interrogatoire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Détail orthèses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Antéro interne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Antéro externe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Postéro interne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Postéro externe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Classe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enfant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adulte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gauche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Droite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Formule métatarsienne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pied grec</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pied carré</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pied égyptien</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chaussures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usure (gauche, droite)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ville</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sport</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A talon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Médicales</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sur mesure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Autre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format incorrect pour la pointure du patient ... Corrigez S.V.P. !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format incorrect pour la taille du patient ... Corrigez S.V.P. !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format incorrect pour le poids du patient ... Corrigez S.V.P. !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format incorrect pour la date ... Corrigez S.V.P. !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ajout du correspondant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Correspondants</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Référence existante !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ajout de la pathologie</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmGestionTypes</name>
+    <message>
+        <source>Protocoles d&apos;Acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Durée (s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fréquence (Hz)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nombre de mesures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mesure %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mesure %1 - Yeux</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ouverts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fermés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stimulation %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sans</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Avec</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Norme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouveau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modifier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gestion des normes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La durée est limitée à </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> s !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veuillez remplir tous les champs !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format incorrect pour la durée ... Corrigez S.V.P. !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ce code est déjà utilisé ! Veuillez le modifier.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment supprimer </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmNotes</name>
+    <message>
+        <source>Examens antérieurs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Né(e) le</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmPath</name>
+    <message>
+        <source>Pathologies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Référence existante !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment supprimer </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmPres</name>
+    <message>
+        <source>Correspondants</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Identification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ville</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tél.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Référence existante !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment supprimer </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>practice::ListDialog</name>
     <message>
         <source>Nouveau</source>
