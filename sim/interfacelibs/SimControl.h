@@ -76,7 +76,9 @@
 // The images are those of pressure::PressureModel with size 64 (plate side 512 mm), 40
 // (400 mm) or 32 (384 mm), the scene, seed and noise above, from image index 0 on: a test
 // builds the same model to know every reading. Every function may be called from any
-// thread.
+// thread, until the library's own teardown (its static objects destroyed at process exit or
+// unload): a call after it writes the function's name to stderr and aborts the process, as
+// the host would otherwise run on destroyed objects.
 #pragma once
 
 #define SIM_EXPORT extern "C" __attribute__((visibility("default")))

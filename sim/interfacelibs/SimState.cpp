@@ -2,6 +2,8 @@
 #include "SimControl.h"
 #include "OptionText.h"
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -11,6 +13,29 @@ namespace iflibsim {
 namespace {
 
 std::mutex g_mutex;
+
+// Set once this library's static state is destroyed (at process exit or unload). An atomic
+// of static storage is never destroyed itself, so it still reads true afterwards.
+std::atomic<bool> g_tornDown{false};
+
+// The state with its teardown recorded.
+struct StateOwner
+{
+    SimState state;
+    ~StateOwner() { g_tornDown = true; }
+};
+
+// A call after the teardown would run on destroyed objects and fail in any odd way (or
+// never return): the process stops at once with the function's name instead.
+void requireAlive(const char *functionName)
+{
+    if (!g_tornDown)
+        return;
+    std::fprintf(stderr,
+                 "simulated interface library: %s called after the library's teardown\n",
+                 functionName);
+    std::abort();
+}
 
 std::set<std::string> &exportedNames()
 {
@@ -29,7 +54,7 @@ void reset(SimState &state, const Options &options)
 
 SimState &stateLocked()
 {
-    static SimState state;
+    static StateOwner owner;
     static bool fromEnvironment = false;
     if (!fromEnvironment) {
         fromEnvironment = true;
@@ -37,9 +62,9 @@ SimState &stateLocked()
         std::string error;
         if (const char *text = std::getenv("VT_IFLIB_SIM_OPTIONS"))
             parseOptions(text, &options, &error);
-        reset(state, options);
+        reset(owner.state, options);
     }
-    return state;
+    return owner.state;
 }
 
 } // namespace
@@ -111,7 +136,7 @@ void declareExports(std::initializer_list<const char *> names)
 }
 
 Call::Call(const char *functionName)
-    : m_lock(g_mutex)
+    : m_lock((requireAlive(functionName), g_mutex))
     , m_state(stateLocked())
 {
     ++m_state.calls[functionName];
@@ -123,6 +148,7 @@ SIM_EXPORT int simSetOptions(const char *options)
 {
     iflibsim::Options parsed;
     std::string error;
+    iflibsim::requireAlive("simSetOptions");
     if (!options || !iflibsim::parseOptions(options, &parsed, &error))
         return -1;
     std::lock_guard<std::mutex> lock(iflibsim::g_mutex);
@@ -132,6 +158,7 @@ SIM_EXPORT int simSetOptions(const char *options)
 
 SIM_EXPORT int simQuery(const char *functionName)
 {
+    iflibsim::requireAlive("simQuery");
     if (!functionName)
         return -1;
     std::lock_guard<std::mutex> lock(iflibsim::g_mutex);

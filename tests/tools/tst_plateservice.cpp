@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,6 +19,8 @@ namespace {
 constexpr int kProcessDeadlineMs = 60000;
 // The set-up primes the plate with one scan: the first image read is the model's second.
 constexpr int kFirstImageIndex = 1;
+
+const QString kQuadrixLibrary = QStringLiteral(VT_IFLIB_SIM_DIR "/libHvMuxUSB.so");
 
 QString bin(const char *name)
 {
@@ -187,6 +190,46 @@ TEST_F(PlateServiceTest, GhostsCountsTheCellsThatReadOnAnEmptyPlate)
     EXPECT_TRUE(ghosts.out.contains("Ghost cells: 3 ")) << ghosts.out.toStdString();
     const QByteArray ini = vt::test::readFile(m_app.file("VELTRA.INI"));
     EXPECT_TRUE(ini.contains("GhostTable=100,1000,2000")) << ini.data();
+}
+
+// A QUADRIX plate is left measuring (the scan speed starts it) when the program ends. It
+// stops and closes while its interface library still stands: a call into the simulated
+// library after the library's own teardown aborts the process with a message. The unload
+// still writes its lines to the end.
+TEST_F(PlateServiceTest, QuadrixLeftMeasuringStopsBeforeItsLibraryIsTornDown)
+{
+    const QString host = QStringLiteral(VT_PLATE_EXIT_HOST);
+    const struct
+    {
+        const char *name;
+        QString program;
+        QStringList arguments;
+        bool installed; // false: the host links the library after a start without it
+    } cases[] = {
+        {"service tool, plate status", bin("veltra-service"), {"plate", "status"}, true},
+        {"host ending after VTExit", host, {"exit"}, true},
+        {"host ending without VTExit", host, {"no-exit"}, true},
+        {"library of a later VTInit, after VTExit", host, {"exit", kQuadrixLibrary}, false},
+        {"library of a later VTInit, without VTExit", host, {"no-exit", kQuadrixLibrary},
+         false},
+    };
+    const QString plugins = m_app.file("plugins");
+    const QString installed = QDir(plugins).filePath("libHvMuxUSB.so");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare("QUADRIX");
+        QFile::remove(installed);
+        if (c.installed) {
+            QDir().mkpath(plugins);
+            ASSERT_TRUE(QFile::link(kQuadrixLibrary, installed));
+        }
+        const ProcessRun r = run(c.program, c.arguments);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+        EXPECT_FALSE(r.err.contains("after the library's teardown")) << r.err.toStdString();
+        const QByteArray log = vt::test::readFile(m_app.file("_veltra.log"));
+        EXPECT_TRUE(log.contains("finalization - Plate")) << log.data();
+        EXPECT_TRUE(log.trimmed().endsWith("xx- finalization - Postcomm")) << log.data();
+    }
 }
 
 TEST_F(PlateServiceTest, EveryFailureExitsNonZeroWithAMessage)
