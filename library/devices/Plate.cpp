@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace vt::devices {
@@ -554,6 +555,25 @@ TPlate &pressurePlate()
     return moduleState<PressurePlateHolder>().plate;
 }
 
+namespace {
+
+void shutDownPlateAtProcessExit()
+{
+    pressurePlate().shutDown();
+}
+
+// An interface library destroys its static objects through the process's exit handlers,
+// registered when it was loaded and first called; the library's own unload comes later
+// still. Exit handlers run in reverse order of registration, so one registered after each
+// load and set-up stops and closes the plate while that library can still be called.
+// Shutting down again at the unload finds the plate closed and does nothing.
+void shutDownBeforeInterfaceTeardown()
+{
+    std::atexit(shutDownPlateAtProcessExit);
+}
+
+} // namespace
+
 int32_t pressurePlateSetUp(const LibraryConfig &settings, bool loadInterface)
 {
     TPlate &plate = pressurePlate();
@@ -565,6 +585,11 @@ int32_t pressurePlateSetUp(const LibraryConfig &settings, bool loadInterface)
         const InterfaceLoad load = loadInterfaceLibrary(settings);
         showInterfaceLoadError(load);
         plate.useInterface(load);
+        if (load.hvMux || load.plantix) {
+            const int32_t result = plate.setUp(settings.plate.name);
+            shutDownBeforeInterfaceTeardown();
+            return result;
+        }
     }
     return plate.setUp(settings.plate.name);
 }

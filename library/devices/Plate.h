@@ -3,6 +3,8 @@
 //
 // One object per process, created when the library loads and kept in the library state
 // (pressurePlate()). Called from the GUI thread only. Acquisitions copy its description.
+// At process exit it stops and closes before the teardown of any interface library it
+// loaded (an exit handler registered after each load); the unload then finds it closed.
 //
 // Ownership:
 //   TPlate
