@@ -61,6 +61,16 @@ bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+bool ChoiceOnlyFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint())
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void refuseCloseWhileEditing(QWidget *parent)
 {
     practice::messages::information(

@@ -41,6 +41,17 @@ private:
     QString m_extra;
 };
 
+// Drops every typed character: a box that is a choice only, where a typed letter or digit
+// would otherwise pick an item by its text. Arrow keys and the mouse still choose.
+class ChoiceOnlyFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
 // "Mode édition activé ..." shown when a form is closed while a row is edited.
 void refuseCloseWhileEditing(QWidget *parent);
 

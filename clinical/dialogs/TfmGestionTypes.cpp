@@ -23,6 +23,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlTableModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -117,6 +118,9 @@ void TfmGestionTypes::buildForm()
     m_count->setObjectName(QStringLiteral("T_NbMes"));
     for (int n = 1; n <= kMaxMeasures; ++n)
         m_count->addItem(QString::number(n));
+    auto *choiceOnly = new ChoiceOnlyFilter(this);
+    m_frequency->installEventFilter(choiceOnly);
+    m_count->installEventFilter(choiceOnly);
     connect(m_count, &QComboBox::currentIndexChanged, this,
             [this](int index) { showPanels(index + 1); });
     fields->addWidget(m_codeLabel, 0, 0);
@@ -142,6 +146,7 @@ void TfmGestionTypes::buildForm()
             panel.combos[j]->setObjectName(QStringLiteral("cbStimu_%1%2").arg(k + 1).arg(j + 1));
             panel.combos[j]->addItem(QString());
             panel.combos[j]->addItem(QString());
+            panel.combos[j]->installEventFilter(choiceOnly);
             QComboBox *combo = panel.combos[j];
             connect(combo, &QComboBox::currentIndexChanged, this,
                     [this, combo] { colourCombo(combo); });
@@ -152,6 +157,7 @@ void TfmGestionTypes::buildForm()
         panel.normLabel = new QLabel(panel.frame);
         panel.norm = new QComboBox(panel.frame);
         panel.norm->setObjectName(QStringLiteral("T_Norm%1").arg(k + 1));
+        panel.norm->installEventFilter(choiceOnly);
         grid->addWidget(panel.normLabel, kCombosPerPanel, 0);
         grid->addWidget(panel.norm, kCombosPerPanel, 1);
         panels->addWidget(panel.frame, 0, k);
@@ -300,11 +306,13 @@ QString TfmGestionTypes::panelCode(int panel) const
 
 void TfmGestionTypes::colourCombo(QComboBox *combo)
 {
-    QPalette palette = combo->palette();
-    const QColor colour = combo->currentIndex() == kItemOn ? QColor(Qt::red) : QColor(Qt::black);
-    palette.setColor(QPalette::Text, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    palette.setColor(QPalette::WindowText, colour);
+    // Red marks an applied condition; the others keep the style's colours (grey when the
+    // protocol is only shown).
+    QPalette palette = combo->style()->standardPalette();
+    if (combo->currentIndex() == kItemOn) {
+        for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+            palette.setColor(role, Qt::red);
+    }
     combo->setPalette(palette);
 }
 

@@ -185,6 +185,13 @@ TEST_F(ClinicalDialogs, ProtocolDialogStoresEveryPanelAndLimitsTheDuration)
     child<QComboBox>(dialog, "T_NbMes")->setCurrentIndex(1); // two measures
     EXPECT_TRUE(child<QFrame>(dialog, "p2")->isVisibleTo(&dialog));
     EXPECT_FALSE(child<QFrame>(dialog, "p3")->isVisibleTo(&dialog));
+    // The choice boxes take no typed key: "4" or "F" would pick an item by its text.
+    for (const char *name : {"T_NbMes", "T_Freq", "cbStimu_21", "T_Norm1"}) {
+        QComboBox *box = child<QComboBox>(dialog, QLatin1String(name));
+        const int kept = box->currentIndex();
+        QTest::keyClicks(box, QStringLiteral("4FA"));
+        EXPECT_EQ(box->currentIndex(), kept) << name;
+    }
     child<QComboBox>(dialog, "cbStimu_21")->setCurrentIndex(1);
     child<QComboBox>(dialog, "cbStimu_22")->setCurrentIndex(1);
     child<QComboBox>(dialog, "cbStimu_37")->setCurrentIndex(1); // a hidden panel
@@ -238,8 +245,8 @@ TEST_F(ClinicalDialogs, ProtocolDialogLeavesPanelsAloneForACodeOfTheWrongLength)
     EXPECT_EQ(dialog.panelCode(3), "0000001");
     EXPECT_EQ(child<QComboBox>(dialog, "cbStimu_11")->palette().color(QPalette::Text),
               QColor(Qt::red));
-    EXPECT_EQ(child<QComboBox>(dialog, "cbStimu_12")->palette().color(QPalette::Text),
-              QColor(Qt::black));
+    EXPECT_NE(child<QComboBox>(dialog, "cbStimu_12")->palette().color(QPalette::Text),
+              QColor(Qt::red));
 }
 
 // ---- Norms ----------------------------------------------------------------------------------
