@@ -938,5 +938,149 @@ VT_API int32_t VTGetAxisPoints(int32_t id, int32_t image, uint8_t part, float *p
 VT_API int32_t VTCalcResults2Zones(int32_t id, int32_t image, uint8_t part, float *zone1,
                                    float *zone2);
 
+/* ===================================================================================
+ * Stored image operations: edits, reads and exports of a stored pressure-plate acquisition
+ * (a Data row), on the current acquisition unless an id is given (loaded, as VTLoadData
+ * does, when it is not the current one). Image numbers are from 1; in a two-foot dynamic
+ * acquisition (kind 1, N images: the first N/2 the left foot, the next N/2 the right, then
+ * each foot's maximum image) a number above N/2 designates the foot's maximum image and
+ * foot 2 adds N/2 to the others. Ranges of the edits: 0 every recorded image, 1 the first
+ * half (the left foot), 2 the second half, any other value image 1 alone. A cell is loaded
+ * when it is above the plate's noise threshold. The edits recompute the maximum images and
+ * the results, and change the stored row only through VTSaveModif. Before VTInit and after
+ * VTExit these exports return VT_NOT_INITIALISED (-10), while an acquisition runs VT_BUSY
+ * (-3); the bool ones answer 0 then.
+ * =================================================================================== */
+
+#define VT_ERR_NOT_EDITABLE          (-1) /* no valid acquisition, or a move refused */
+#define VT_ERR_REREAD_EMPTY          (-2) /* the recorded images of the row are empty */
+#define VT_ERR_REREAD_INFLATE        (-3) /* the compressed images of the row do not inflate */
+#define VT_ERR_NOT_SAVED             (-1) /* VTSaveModif, VTCreateIntermediateSeq: nothing
+                                             stored, or the row read back differs */
+#define VT_ERR_NO_SEQUENCE           (-1) /* VTCreateIntermediateSeq: nothing created */
+#define VT_ERR_NOT_TWO_FEET          (-1) /* VTGetLastValidImgDyn: not a kind-1 acquisition */
+#define VT_ERR_NOT_MEASURED          (-1) /* VTGetDureeImgDyn: no two-foot capture measured */
+#define VT_ERR_EXPORT_NO_ACQUISITION (-1) /* VTExportMatrixDyn: no stored current acquisition */
+#define VT_ERR_EXPORT_KIND           (-2) /* VTExportMatrixDyn: kind 3, or 6 and above */
+#define VT_ERR_EXPORT_NOT_WRITTEN    (-3) /* VTExportMatrixDyn: a file could not be written */
+#define VT_VALUE_OUTSIDE             (-1) /* VTGetValue: outside the image, or not loadable */
+
+/* Moves every image of the range by one cell; direction (in) 0 left, 1 up, 2 right, 3 down.
+ * The border line pushed out must hold no loaded cell in any image of the range; the line
+ * freed on the other side becomes 0. An acquisition corrected for an aged plate first
+ * rereads its recorded images.
+ * Results: 1; VT_ERR_NOT_EDITABLE (-1) no valid acquisition, a direction outside 0..3, a
+ * loaded border (nothing moves), or recorded images that cannot be reread. */
+VT_API int32_t VTMove(int32_t range, int32_t direction);
+
+/* Turns every image of the range a quarter: VTRotateLeft counter-clockwise, VTRotateRight
+ * clockwise. A positional sequence (kind 2) of a LANE128 plate is turned by a half turn
+ * instead (mirrored left-right with language slot 7), all its images.
+ * Results: 1; VT_ERR_NOT_EDITABLE (-1) no valid acquisition; VT_ERR_REREAD_EMPTY (-2),
+ * VT_ERR_REREAD_INFLATE (-3) an aged-plate acquisition whose images cannot be reread. */
+VT_API int32_t VTRotateLeft(int32_t range);
+VT_API int32_t VTRotateRight(int32_t range);
+
+/* Centres the images of the range of acquisition id on a reference image (two-foot: range
+ * 1 the left maximum image, 2 the right one, 0 no centring; kinds 2 and 4 the maximum
+ * image; others image 1): vertically, then horizontally except for coupled acquisitions
+ * (kind 4), one-cell moves until the loaded rows (columns) are centred or a move is
+ * refused. Results: 1; VT_ERR_NOT_EDITABLE (-1) id cannot be loaded; -2, -3 as VTRotate. */
+VT_API int32_t VTCenter(int32_t id, int32_t range);
+
+/* Stores the edited images of the current acquisition in its row and reads them back.
+ * Results: 1 stored and verified; VT_ERR_NOT_SAVED (-1) no current acquisition, its row is
+ * gone, the write failed or the row read back differs. */
+VT_API int32_t VTSaveModif(void);
+
+/* The cells of one image of acquisition id: *address (out) receives the image's columns x
+ * rows bytes, row after row, owned by the library and valid until the next load or edit
+ * (NULL on failure). A static image gives its only image.
+ * Results: the image number used (its position in the stream, from 1);
+ * VT_ERR_NOT_EDITABLE (-1) id cannot be loaded, address NULL, or an image number beyond
+ * those of the kind (N, N + 1 with the maximum image, N + 2 for kind 1). */
+VT_API int32_t VTGetMatrix(int32_t id, int16_t image, uint8_t foot, const uint8_t **address);
+
+/* Pressure of the cell of image (foot as VTGetMatrix) under pixel x, y (in) of the drawing
+ * window (VTInitDraw), at the acquisition's zoom and pan: the cell whose square holds the
+ * point. In the pressure unit, 0 for a cell not loaded.
+ * Results: the pressure; VT_VALUE_OUTSIDE (-1) no drawing window, id cannot be loaded, or
+ * a point beyond the last column or row; VT_ERR_BAD_IMAGE_NUMBER (-5) no acquisition
+ * ("Acqui not loaded : ..." shown) or a number beyond the kind's ("Invalid img nr : ..."
+ * shown): static 1, two-foot N + 2, kinds 2, 4, 5 N + 1, kind 6 N, kind 3 none. */
+VT_API double VTGetValue(int32_t id, int16_t image, uint8_t foot, int32_t x, int32_t y);
+
+/* Phase times of a step, ms, four per foot (foot 1 the first four, any other value the
+ * last four), stored in the row of acquisition id. VTSetTimeDyn sets time index (1..4) to
+ * value and stores the eight; VTGetTimeDyn gives the foot's four (t1..t4 out).
+ * Results: 1; 0 id cannot be loaded, an index outside 1..4, a NULL output or a write
+ * that failed. */
+VT_API uint8_t VTSetTimeDyn(int32_t id, uint8_t foot, int32_t index, int32_t value);
+VT_API uint8_t VTGetTimeDyn(int32_t id, uint8_t foot, int32_t *t1, int32_t *t2, int32_t *t3,
+                            int32_t *t4);
+
+/* The three phase percentages of the drawing of steps (default 33, 33, 34); p3 becomes
+ * 100 - p1 - p2 when the three do not add up to 100. Results: 1. */
+VT_API int32_t VTSetPhasePas(int32_t p1, int32_t p2, int32_t p3);
+
+/* Keeps one foot of the current acquisition, reloaded first: foot (in) 1 the left half of
+ * the plate (columns C/2 .. C - 1 cleared in every image), 2 the right half; the images
+ * are centred horizontally then vertically, and the weight becomes the share of the last
+ * image's load on that foot. 0 (or another value) reloads only. The foot is kept as the
+ * acquisition's foot. Results: 1; VT_ERR_NOT_EDITABLE (-1) no acquisition to reload. */
+VT_API int32_t VTRecupOneFoot(uint8_t foot);
+
+/* Stores a shorter sequence cut out of the current acquisition as a new row (which becomes
+ * current): stored image indices (from 0) from1..to1 and from2..to2, lo the lower start
+ * and hi the higher end; the new sequence holds image j for j = lo .. hi when it lies in
+ * from1..to1 and an empty image otherwise; a two-foot acquisition then holds the right
+ * foot's image N/2 + j when j lies in from2..to2. Each index of a two-foot acquisition must
+ * be below N/2 (other kinds: to1 below N, to2 at most N/2). Normalised to 255, with its
+ * maximum images, same kind, plate, frequency and weight.
+ *   count     out  images of the new sequence (may be NULL).
+ *   duration  out  count x image period, ms, truncated (may be NULL).
+ * Results: the new ID_Acq; VT_ERR_NO_SEQUENCE (-1) no valid acquisition, indices refused,
+ * or the row not stored and verified (the current acquisition is then unchanged). */
+VT_API int32_t VTCreateIntermediateSeq(int32_t from1, int32_t to1, int32_t from2, int32_t to2,
+                                       int32_t *count, int32_t *duration);
+
+/* Images worth reading of a foot (in: 1 the left half, other values the right) of the
+ * current two-foot acquisition: the position within the half of its last image with a
+ * loaded cell besides cell 0, searched down to the second image (1 when none of those is).
+ * Results: that count; VT_ERR_NOT_TWO_FEET (-1) not a kind-1 acquisition. */
+VT_API int32_t VTGetLastValidImgDyn(int32_t foot);
+
+/* Mean time per image of each foot (left, right out, ms) measured by the last two-foot
+ * dynamic capture. Results: 1; VT_ERR_NOT_MEASURED (-1) either was not measured (both
+ * written as -1), or a NULL output. */
+VT_API int32_t VTGetDureeImgDyn(int32_t *left, int32_t *right);
+
+/* Exports the images of the current acquisition into the folder "link" of the application
+ * folder. format (in) 2 raw, any other value text. Files: kinds 1 and 5 "DynLF", kind 2
+ * "Pos", others "St", with ".dat" (raw) or ".txt"; kind 1 writes the left half there and the
+ * right half into "DynRF"; the others all N images. Text: per image a line "Picture<n>" (n
+ * from 1), then per row each cell as a decimal number followed by ","; lines end with CR
+ * LF. Raw: each cell one byte. Cells not loaded are written as 0. With them a picture of
+ * 400 x 400 pixels as VTSaveToFile: "DynLF.bmp" and "DynRF.bmp" (each foot's maximum image),
+ * "St.bmp" (image 1), "Pos.bmp" or, for kind 5, "DynLF.bmp" (the maximum image).
+ * Results: 1; VT_ERR_EXPORT_NO_ACQUISITION (-1); VT_ERR_EXPORT_KIND (-2);
+ * VT_ERR_EXPORT_NOT_WRITTEN (-3) a file could not be written (logged). */
+VT_API int32_t VTExportMatrixDyn(int32_t format);
+
+/* One image of acquisition id drawn in the printing colours into a picture of right - left
+ * x bottom - top pixels (1..8192 each), written to fileName (UTF-8; ".png" PNG, ".bmp" BMP,
+ * any other name JPEG; a name without a folder goes into the folder "link" of the
+ * application folder, and a relative name may not leave it) or copied to the clipboard.
+ * The current acquisition stays as it is. image and foot choose the image as VTGetValue;
+ * drawingKind and option are kept for the drawing.
+ * Results: 1; 0 id cannot be loaded, a bad image number (message as VTGetValue, shown
+ * for "VTSaveToFile" or "VTCopyToClip"), a size out of range, a file name refused or
+ * not written. */
+VT_API uint8_t VTSaveToFile(int32_t id, int32_t image, int32_t foot, int32_t drawingKind,
+                            int32_t left, int32_t top, int32_t right, int32_t bottom,
+                            const char *fileName, int32_t option);
+VT_API uint8_t VTCopyToClipBoard(int32_t id, int32_t image, int32_t foot, int32_t drawingKind,
+                                 int32_t left, int32_t top, int32_t right, int32_t bottom);
+
 #endif /* VELTRA_H */
 

@@ -7,6 +7,7 @@
 #include "ColorScale.h"
 #include "Guard.h"
 #include "ImageMoves.h"
+#include "ImageOperations.h"
 #include "ImageSequence.h"
 #include "ImageStream.h"
 #include "LibraryState.h"
@@ -503,8 +504,10 @@ bool captureStep(TAcqui &a, int foot, int durationMs, bool confirmation, bool pr
     const qint64 elapsed = clock.elapsed();
     if (st.acquisitionIdle.load() && *outcome == Capture::Done)
         *outcome = Capture::Cancelled;
-    if (perFoot > 0)
+    if (perFoot > 0) {
         a.phaseTimes[size_t(foot) * 4] = int32_t(elapsed / perFoot); // ms per image
+        recordFootImageTime(foot, int32_t(elapsed / perFoot));
+    }
     resample(raw.cells.data(), raw.count, imageAt(a, foot * perFoot), perFoot, a.imageSize,
              double(raw.count) / std::max(perFoot, 1));
     if (video)

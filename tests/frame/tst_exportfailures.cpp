@@ -43,6 +43,7 @@ TEST_F(ExportFailureTest, EachExportAnswersItsDocumentedFailureCode)
     float floats[128] = {};
     int32_t ids[8] = {};
     uint8_t bytes[64] = {};
+    const uint8_t *matrix = nullptr;
     QEvent event(QEvent::None);
     // The value each export documents for a failure inside it. VTTranslate, VTPause,
     // VTGetInfoAcqui, VTCutPosturo and VTStopAcquiCG once answered a success value here.
@@ -125,6 +126,24 @@ TEST_F(ExportFailureTest, EachExportAnswersItsDocumentedFailureCode)
          VT_ERR_BAD_ARGUMENT},
         {"VTGraphPost", [&] { return VTGraphPost(1, 0, 0, floats, floats + 64); },
          VT_ERR_BAD_ARGUMENT},
+        {"VTMove", [] { return VTMove(0, 0); }, VT_ERR_NOT_EDITABLE},
+        {"VTRotateLeft", [] { return VTRotateLeft(0); }, VT_ERR_NOT_EDITABLE},
+        {"VTRotateRight", [] { return VTRotateRight(0); }, VT_ERR_NOT_EDITABLE},
+        {"VTCenter", [] { return VTCenter(0, 0); }, VT_ERR_NOT_EDITABLE},
+        {"VTSaveModif", [] { return VTSaveModif(); }, VT_ERR_NOT_SAVED},
+        {"VTGetMatrix", [&] { return VTGetMatrix(0, 1, 0, &matrix); }, VT_ERR_NOT_EDITABLE},
+        {"VTGetValue", [] { return VTGetValue(0, 1, 0, 1, 1); }, VT_VALUE_OUTSIDE},
+        {"VTSetTimeDyn", [] { return VTSetTimeDyn(0, 1, 1, 5); }, 0},
+        {"VTGetTimeDyn", [&] { return VTGetTimeDyn(0, 1, ids, ids + 1, ids + 2, ids + 3); }, 0},
+        {"VTSetPhasePas", [] { return VTSetPhasePas(30, 30, 40); }, VT_ERR_INTERNAL},
+        {"VTRecupOneFoot", [] { return VTRecupOneFoot(1); }, VT_ERR_NOT_EDITABLE},
+        {"VTCreateIntermediateSeq",
+         [&] { return VTCreateIntermediateSeq(0, 1, 0, 1, ids, ids + 1); }, VT_ERR_NO_SEQUENCE},
+        {"VTGetLastValidImgDyn", [] { return VTGetLastValidImgDyn(1); }, VT_ERR_NOT_TWO_FEET},
+        {"VTGetDureeImgDyn", [&] { return VTGetDureeImgDyn(ids, ids + 1); }, VT_ERR_NOT_MEASURED},
+        {"VTExportMatrixDyn", [] { return VTExportMatrixDyn(1); }, VT_ERR_EXPORT_NOT_WRITTEN},
+        {"VTSaveToFile", [] { return VTSaveToFile(0, 1, 0, 0, 0, 0, 9, 9, "a.png", 0); }, 0},
+        {"VTCopyToClipBoard", [] { return VTCopyToClipBoard(0, 1, 0, 0, 0, 0, 9, 9); }, 0},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(c.call(), c.failure) << c.name;
