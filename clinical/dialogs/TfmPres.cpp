@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlTableModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWheelEvent>
 
@@ -37,6 +38,18 @@ void saveOrThrow(QSqlQuery &query)
     if (!practice::execOneRow(query, &error))
         throw std::runtime_error(error.toStdString());
 }
+
+// A column shown but never typed in.
+class ReadOnlyColumn : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &,
+                          const QModelIndex &) const override
+    {
+        return nullptr;
+    }
+};
 
 // The wheel over a list moves to the next row (turned towards the user) or the previous.
 bool wheelMovesRow(QTableView *grid, QSqlTableModel *model, QEvent *event)
@@ -93,6 +106,10 @@ TfmPres::TfmPres(practice::TF_Data *dataModule, QWidget *parent)
         m_grid->horizontalHeader()->moveSection(m_grid->horizontalHeader()->visualIndex(column),
                                                 visual++);
     }
+    // The name pair changes only through "Modifier", which refuses a pair already recorded.
+    auto *readOnly = new ReadOnlyColumn(this);
+    for (const char *field : {"NOM", "PRENOM"})
+        m_grid->setItemDelegateForColumn(m_model->fieldIndex(QLatin1String(field)), readOnly);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

@@ -32,6 +32,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlTableModel>
+#include <QTableView>
 #include <QTest>
 #include <QTranslator>
 
@@ -542,6 +543,17 @@ TEST_F(ClinicalDialogs, CorrespondentAndPathologyListsRefuseDuplicatesAndKeepUse
         EXPECT_EQ(
             value(QStringLiteral("SELECT COUNT(*) FROM Pres WHERE PK_PRE=?"), {usedPres}).toInt(),
             1);
+        // Name and first name change only through "Modifier", which refuses a pair in use;
+        // the other fields are typed in the grid.
+        list.show();
+        auto *grid = child<QTableView>(list, "DBGrid");
+        const auto editor = [grid] { return grid->viewport()->findChild<QLineEdit *>(); };
+        for (const char *field : {"NOM", "PRENOM"}) {
+            grid->edit(list.model()->index(0, list.model()->fieldIndex(field)));
+            EXPECT_EQ(editor(), nullptr) << field;
+        }
+        grid->edit(list.model()->index(0, list.model()->fieldIndex("VILLE")));
+        EXPECT_NE(editor(), nullptr);
         // A typed change not validated keeps the list open.
         list.model()->setData(list.model()->index(0, list.model()->fieldIndex("VILLE")),
                               QStringLiteral("Lyon"));
