@@ -11,8 +11,10 @@
 #include "WindowBinding.h"
 #include "veltra.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -95,6 +97,43 @@ TEST_F(ImageOperationsTest, EditsSavedThenReloadedGiveTheEditedImages)
     vt::currentAcquisition() = vt::TAcqui{};
     EXPECT_EQ(VTSaveModif(), VT_ERR_NOT_SAVED) << "no current acquisition";
     EXPECT_EQ(VTMove(0, 0), VT_ERR_NOT_EDITABLE);
+}
+
+TEST_F(ImageOperationsTest, AnAgedPlateAcquisitionIsEditedFromItsRecordedImages)
+{
+    const QByteArray recorded = blockImage(10, 20);
+    const int32_t id = store(vt::kKindStatic, 1, recorded);
+    vt::TAcqui &a = load(id);
+    // The corrected form in memory is for display: an edit starts again from the row.
+    a.corrected = true;
+    a.images.fill('\x01');
+    ASSERT_EQ(VTMove(0, 2), VT_OK);
+    QByteArray shifted(kCells, '\0');
+    for (int k = 0; k < kCells; ++k)
+        if (k % kSide > 0)
+            shifted[k] = recorded[k - 1];
+    EXPECT_EQ(a.images, shifted);
+    EXPECT_FALSE(a.corrected);
+
+    const struct
+    {
+        const char *what;
+        QByteArray data;
+        int zipped;
+        int32_t result;
+    } unreadable[] = {
+        {"empty images", QByteArray(), 0, VT_ERR_REREAD_EMPTY},
+        {"images that do not inflate", QByteArray("not zlib"), 1, VT_ERR_REREAD_INFLATE},
+    };
+    for (const auto &c : unreadable) {
+        load(id).corrected = true;
+        db().exec(QStringLiteral("UPDATE Data SET Data = ?, zipped = ? WHERE ID_Acq = ?"),
+                  {c.data, c.zipped, id});
+        EXPECT_EQ(VTRotateRight(0), c.result) << c.what;
+        EXPECT_EQ(VTMove(0, 2), VT_ERR_NOT_EDITABLE) << c.what;
+        db().exec(QStringLiteral("UPDATE Data SET Data = ?, zipped = 0 WHERE ID_Acq = ?"),
+                  {recorded, id});
+    }
 }
 
 TEST_F(ImageOperationsTest, MovesRefusedOnALoadedBorderAndTurnsRecomputeTheMaximum)
@@ -301,6 +340,15 @@ TEST_F(ImageOperationsTest, PhaseTimesAndLastValidImages)
     load(statik);
     EXPECT_EQ(VTGetLastValidImgDyn(1), VT_ERR_NOT_TWO_FEET);
 
+    int32_t left = 0;
+    int32_t right = 0;
+    vt::podo::recordFootImageTime(0, 20);
+    EXPECT_EQ(VTGetDureeImgDyn(&left, &right), VT_ERR_NOT_MEASURED) << "right foot not yet";
+    vt::podo::recordFootImageTime(1, 22);
+    ASSERT_EQ(VTGetDureeImgDyn(&left, &right), VT_OK);
+    EXPECT_EQ(left, 20);
+    EXPECT_EQ(right, 22);
+
     EXPECT_EQ(VTSetPhasePas(40, 40, 40), VT_OK);
     EXPECT_EQ(vt::podo::stepPhaseSplit().p3, 20);
 }
@@ -321,6 +369,10 @@ TEST_F(ImageOperationsTest, PictureOfOneImageToAFile)
     EXPECT_TRUE(vt::messages::shown().last().startsWith(
         QStringLiteral("Invalid img nr : 2\n\rFunction       :VTSaveToFile")));
     EXPECT_EQ(VTSaveToFile(id, 1, 0, 0, 0, 0, 0, 90, "flat.png", 0), 0) << "no width";
+
+    ASSERT_EQ(VTCopyToClipBoard(id, 1, 0, 0, 10, 10, 110, 60), 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(100, 50));
+    EXPECT_EQ(VTCopyToClipBoard(id + 100, 1, 0, 0, 10, 10, 110, 60), 0) << "no such row";
 }
 
 } // namespace
