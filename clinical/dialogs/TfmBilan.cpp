@@ -18,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace clinical {
 
@@ -75,6 +76,8 @@ TfmBilan::TfmBilan(practice::TF_Data *dataModule, QWidget *parent)
     m_left->setObjectName(QStringLiteral("dbgGauche"));
     m_right = new QListWidget(this);
     m_right->setObjectName(QStringLiteral("dbgDroite"));
+    m_left->viewport()->installEventFilter(this);
+    m_right->viewport()->installEventFilter(this);
     right->addWidget(m_left, 2, 0);
     right->addWidget(m_right, 2, 1);
     const char *const names[2][3] = {{"btNouveauG", "btModifierG", "btSupprimerG"},
@@ -129,6 +132,21 @@ void TfmBilan::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange)
         retranslateUi();
     QDialog::changeEvent(event);
+}
+
+bool TfmBilan::eventFilter(QObject *watched, QEvent *event)
+{
+    // The wheel moves to the next choice (turned towards the user) or the previous one.
+    for (QListWidget *choices : {m_left, m_right}) {
+        if (watched == choices->viewport() && event->type() == QEvent::Wheel) {
+            const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+            const int row = choices->currentRow() + (delta < 0 ? 1 : -1);
+            if (row >= 0 && row < choices->count())
+                choices->setCurrentRow(row);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QListWidget *TfmBilan::list(int side) const

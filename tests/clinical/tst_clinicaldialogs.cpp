@@ -35,6 +35,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTranslator>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,15 @@ void screenshot(QWidget &widget, const char *name)
     const QString folder = QStringLiteral(VT_BIN_DIR "/../screenshots");
     QDir().mkpath(folder);
     EXPECT_TRUE(widget.grab().save(folder + QStringLiteral("/%1.png").arg(QLatin1String(name))));
+}
+
+// One notch of the wheel over widget; a negative delta is turned towards the user.
+void turnWheel(QWidget *widget, int delta)
+{
+    const QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent wheel(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
 }
 
 class ClinicalDialogs : public ::testing::Test
@@ -613,6 +623,14 @@ TEST_F(ClinicalDialogs, ClinicalListsAddRenameAndDeleteChoices)
     EXPECT_EQ(
         value(QStringLiteral("SELECT COUNT(*) FROM BilanParam WHERE TYPE=1 AND COTE=2")).toInt(),
         before);
+    // The wheel turned towards the user moves to the next choice, away to the previous.
+    QListWidget *left = child<QListWidget>(dialog, "dbgGauche");
+    left->setCurrentRow(0);
+    turnWheel(left->viewport(), -120);
+    EXPECT_EQ(left->currentRow(), 1);
+    turnWheel(left->viewport(), 120);
+    turnWheel(left->viewport(), 120);
+    EXPECT_EQ(left->currentRow(), 0);
     // One list only for parameters 10 and 11.
     dialog.show();
     dialog.selectParameter(10);
