@@ -159,10 +159,14 @@ void TMesures::loadSlot(int pos, int32_t trial)
         return;
     }
     s.id = trial;
-    const int32_t told = tellLibrary();
-    if (told != VT_OK) {
+    // The library refuses a trial it cannot read (gone, damaged) or whose samples lie
+    // beyond the plate (VTLoadDataPost).
+    int32_t result = tellLibrary();
+    if (result == VT_OK)
+        result = VTLoadDataPost(trial, nullptr);
+    if (result != VT_OK && result != VT_OK_SAMPLES_COPIED) {
         m_messages << QCoreApplication::translate("TMesures", "Erreur Load mesure : ")
-                          + QString::number(told);
+                          + QString::number(result);
         // The texts and keys stay, so the caller can say which measure it was; the trial
         // does not, and the library's slots follow.
         s.id = 0;

@@ -100,20 +100,38 @@ TEST_F(MeasureSetFixture, EightMeasuresOfThreeExaminationsLoadWithTheirTrialsPar
     EXPECT_EQ(set.load({p.measures.first()}), 0);
 }
 
-TEST_F(MeasureSetFixture, MissingTrialLeavesItsSlotEmptyAndTheOthersLoaded)
+// A trial the library cannot load (its row gone) or refuses (a sample beyond the plate)
+// leaves its slot empty inside the count, with the library's code; the others load.
+TEST_F(MeasureSetFixture, RefusedTrialLeavesItsSlotEmptyAndTheOthersLoaded)
 {
-    const Patient p = addPatient(QStringLiteral("MARTIN"), {3});
-    db().exec("DELETE FROM Posturo WHERE ID_Acq = ?", {p.details.at(1).trial});
+    struct Case
+    {
+        const char *patient;
+        const char *damage; // on the second measure's trial
+        const char *message;
+    };
+    const Case cases[] = {
+        {"MARTIN", "DELETE FROM Posturo WHERE ID_Acq = ?", "Erreur Load mesure : -1"},
+        // The first sample's X becomes 2000 mm (IEEE single 0x44FA0000, little-endian).
+        {"MOREAU",
+         "UPDATE Posturo SET Data = X'0000FA44' || substr(Data, 5) WHERE ID_Acq = ?",
+         "Erreur Load mesure : -2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.patient);
+        const Patient p = addPatient(QString::fromLatin1(c.patient), {3});
+        db().exec(QString::fromLatin1(c.damage), {p.details.at(1).trial});
 
-    TMesures set(db().db());
-    ASSERT_EQ(set.load(p.measures), 3);
-    EXPECT_EQ(set.messages(), QStringList{QStringLiteral("Erreur Load mesure : -1")});
-    EXPECT_EQ(set.count(), 3);
-    EXPECT_EQ(set.slot(2).id, 0);
-    EXPECT_EQ(set.slot(2).measureKey, p.measures.at(1));
-    for (int i : {1, 3}) {
-        EXPECT_EQ(set.slot(i).id, p.details.at(i - 1).trial) << i;
-        EXPECT_EQ(set.slot(i).stabilo, parametersAlone(set.slot(i).id).stabilo) << i;
+        TMesures set(db().db());
+        ASSERT_EQ(set.load(p.measures), 3);
+        EXPECT_EQ(set.messages(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(set.count(), 3);
+        EXPECT_EQ(set.slot(2).id, 0);
+        EXPECT_EQ(set.slot(2).measureKey, p.measures.at(1));
+        for (int i : {1, 3}) {
+            EXPECT_EQ(set.slot(i).id, p.details.at(i - 1).trial) << i;
+            EXPECT_EQ(set.slot(i).stabilo, parametersAlone(set.slot(i).id).stabilo) << i;
+        }
     }
 }
 
