@@ -81,8 +81,8 @@ TableDef sheetTable()
     columns.push_back(text("BASSIN_G"));
     columns.push_back(text("BASSIN_D"));
     columns.push_back(text("BASSIN_Q", 10));
-    for (const char *n : {"BASSIN_V_G", "BASSIN_V_D", "EPAULES_G", "EPAULES_D", "MI_RV",
-                          "MI_TAILLE"})
+    for (const char *n :
+         {"BASSIN_V_G", "BASSIN_V_D", "EPAULES_G", "EPAULES_D", "MI_RV", "MI_TAILLE"})
         columns.push_back(text(n));
     columns.push_back(text("MI_Q", 10));
     columns.push_back(text("ORTHESES"));
@@ -94,10 +94,10 @@ TableDef sheetTable()
     // 0 Greek, 1 square, 2 Egyptian foot.
     columns.push_back(col("FORMULES_META", T::Int16));
     // Shoe wear (front or rear, inner or outer, each foot) and shoe types.
-    for (const char *n : {"USURE_AI_G", "USURE_AI_D", "USURE_AE_G", "USURE_AE_D", "USURE_PI_G",
-                          "USURE_PI_D", "USURE_PE_G", "USURE_PE_D", "CHAUSS_VILLE",
-                          "CHAUSS_SPORT", "CHAUSS_TALON", "CHAUSS_PLAT", "CHAUSS_MEDI",
-                          "CHAUSS_MES", "CHAUSS_AUTRE"})
+    for (const char *n :
+         {"USURE_AI_G", "USURE_AI_D", "USURE_AE_G", "USURE_AE_D", "USURE_PI_G", "USURE_PI_D",
+          "USURE_PE_G", "USURE_PE_D", "CHAUSS_VILLE", "CHAUSS_SPORT", "CHAUSS_TALON", "CHAUSS_PLAT",
+          "CHAUSS_MEDI", "CHAUSS_MES", "CHAUSS_AUTRE"})
         columns.push_back(col(n, T::Boolean));
     columns.push_back(text("DETAIL_AUTRE"));
     return table("Bilan", "PK_BIL", std::move(columns), {index("FK_EXA", {"FK_EXA"})});

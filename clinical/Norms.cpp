@@ -82,7 +82,7 @@ std::optional<NormRow> readNorm(const QSqlDatabase &db, int key)
 AgeClass ageClass(const QDate &birth, const QDate &today, int ageAdulte)
 {
     return practice::patientClasse(birth, today, ageAdulte) == 1 ? AgeClass::Adult
-                                                                  : AgeClass::Child;
+                                                                 : AgeClass::Child;
 }
 
 } // namespace clinical

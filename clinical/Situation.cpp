@@ -23,8 +23,8 @@ StimulationNames namesFrom(QSqlQuery &query)
 
 QString namesQuery(const char *tail)
 {
-    return QStringLiteral("SELECT PK_STIMU, Nom1, Nom2, Nom3, Nom4, Nom5, Nom6 FROM Stimulation ")
-           + QLatin1String(tail);
+    return QStringLiteral("SELECT PK_STIMU, Nom1, Nom2, Nom3, Nom4, Nom5, Nom6 FROM Stimulation ") +
+           QLatin1String(tail);
 }
 
 } // namespace
@@ -39,8 +39,8 @@ QString situationLabel(const QString &code, const StimulationNames &names, Label
         label = closed ? QCoreApplication::translate("Situation", "Yeux Fermés")
                        : QCoreApplication::translate("Situation", "Yeux Ouverts");
         if (code.mid(1).contains(kFlagSet)) {
-            label += QLatin1Char('\n')
-                     + QCoreApplication::translate("Situation", "Avec pour stimulation :");
+            label += QLatin1Char('\n') +
+                     QCoreApplication::translate("Situation", "Avec pour stimulation :");
         }
     } else {
         label = closed ? QCoreApplication::translate("Situation", "YF")

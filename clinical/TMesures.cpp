@@ -36,7 +36,8 @@ bool validSlot(int i)
 
 } // namespace
 
-TMesures::TMesures(const QSqlDatabase &db) : m_db(db)
+TMesures::TMesures(const QSqlDatabase &db)
+    : m_db(db)
 {
     clear();
 }
@@ -165,8 +166,8 @@ void TMesures::loadSlot(int pos, int32_t trial)
     if (result == VT_OK)
         result = VTLoadDataPost(trial, nullptr);
     if (result != VT_OK && result != VT_OK_SAMPLES_COPIED) {
-        m_messages << QCoreApplication::translate("TMesures", "Erreur Load mesure : ")
-                          + QString::number(result);
+        m_messages << QCoreApplication::translate("TMesures", "Erreur Load mesure : ") +
+                          QString::number(result);
         // The texts and keys stay, so the caller can say which measure it was; the trial
         // does not, and the library's slots follow.
         s.id = 0;
@@ -193,9 +194,8 @@ QImage TMesures::drawPicture(const MeasureSlot &s)
     m_canvas->resize(m_pictureSize);
     VTInitDraw(m_canvas.get(), 0, 0, static_cast<int16_t>(m_pictureSize.height()),
                static_cast<int16_t>(m_pictureSize.width()));
-    if (VTDrawCG(s.id, s.imageCount, 0, 0, kPictureZoom, m_referenceKind,
-                 kPictureBackgroundNone)
-        != VT_OK)
+    if (VTDrawCG(s.id, s.imageCount, 0, 0, kPictureZoom, m_referenceKind, kPictureBackgroundNone) !=
+        VT_OK)
         return QImage();
     return m_canvas->grab().toImage();
 }

@@ -23,9 +23,9 @@ class QWidget;
 
 namespace clinical {
 
-inline constexpr int kSlotCount = 8;        // slots 1 to 8; slot 0 is not used
-inline constexpr int kStabiloCount = 41;    // first result block of the library
-inline constexpr int kSpectralCount = 46;   // second result block
+inline constexpr int kSlotCount = 8;      // slots 1 to 8; slot 0 is not used
+inline constexpr int kStabiloCount = 41;  // first result block of the library
+inline constexpr int kSpectralCount = 46; // second result block
 inline constexpr char kEquoraMeasureType[] = "W";
 
 struct MeasureSlot
@@ -37,13 +37,13 @@ struct MeasureSlot
     QString examDate;         // DATE_EXA in the language's date format
     QString measureTime;      // HEURE, hh:mm:ss
     QString patientNote, examNote, measureNote;
-    QString protocolCode;     // CodeType of the trial
+    QString protocolCode; // CodeType of the trial
     int32_t durationMs = 0;
     uint16_t frequencyHz = 0;
-    QString situationLabel;   // long label
-    int32_t normKey = 0;      // FK_Norm of the trial
-    uint8_t eyes = 0;         // 0 open, 1 closed
-    uint8_t patientType = 0;  // TypePatient of the trial
+    QString situationLabel;  // long label
+    int32_t normKey = 0;     // FK_Norm of the trial
+    uint8_t eyes = 0;        // 0 open, 1 closed
+    uint8_t patientType = 0; // TypePatient of the trial
     int32_t patientKey = 0, examKey = 0, measureKey = 0;
     std::array<float, kStabiloCount> stabilo{};
     std::array<float, kSpectralCount> spectral{};

@@ -27,8 +27,10 @@ class OrderedTableModel : public QSqlTableModel
 {
 public:
     OrderedTableModel(QObject *parent, const QSqlDatabase &db, QString orderBy)
-        : QSqlTableModel(parent, db), m_orderBy(std::move(orderBy))
-    {}
+        : QSqlTableModel(parent, db)
+        , m_orderBy(std::move(orderBy))
+    {
+    }
 
 protected:
     QString orderByClause() const override { return QStringLiteral("ORDER BY ") + m_orderBy; }
@@ -36,7 +38,6 @@ protected:
 private:
     QString m_orderBy;
 };
-
 
 bool execBound(QSqlQuery &query, QString *error)
 {
@@ -127,8 +128,8 @@ void TF_Data::createSources()
     } else {
         m_games = source("Jeu", "PK_JEU");
     }
-    for (QSqlTableModel *model : {m_users, m_professions, m_towns, m_identity, m_prescribers,
-                                  m_pathologies}) {
+    for (QSqlTableModel *model :
+         {m_users, m_professions, m_towns, m_identity, m_prescribers, m_pathologies}) {
         if (model)
             model->select();
     }
@@ -142,8 +143,7 @@ void TF_Data::deleteSources()
 {
     m_query = QSqlQuery();
     for (QSqlTableModel **model : {&m_users, &m_professions, &m_prescribers, &m_pathologies,
-                                   &m_towns, &m_identity, &m_examinations, &m_measures,
-                                   &m_games}) {
+                                   &m_towns, &m_identity, &m_examinations, &m_measures, &m_games}) {
         delete *model;
         *model = nullptr;
     }
@@ -190,8 +190,7 @@ void TF_Data::applyDetailFilters()
 void TF_Data::applyMeasureFilter()
 {
     if (m_measures) {
-        m_measures->setFilter(
-            QStringLiteral("FK_EXA=%1 AND TYPE='W'").arg(m_currentExamination));
+        m_measures->setFilter(QStringLiteral("FK_EXA=%1 AND TYPE='W'").arg(m_currentExamination));
         m_measures->select();
     }
 }

@@ -69,8 +69,9 @@ int storeTrial(bool eyesClosed)
 int lastKey(const char *table, const char *key)
 {
     return bed()
-        .db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2")
-                       .arg(QLatin1String(key), QLatin1String(table)))
+        .db
+        .scalar(
+            QStringLiteral("SELECT MAX(%1) FROM %2").arg(QLatin1String(key), QLatin1String(table)))
         ->toInt();
 }
 
@@ -92,12 +93,13 @@ bool ClinicalBed::start(QString *error)
         QFile::remove(b.app + QLatin1Char('/') + QLatin1String(file));
     const QString data = b.app + QStringLiteral("/DATA");
     QProcess tool;
-    tool.start(QStringLiteral(VT_BIN_DIR "/equorix-db"),
-               {QStringLiteral("init"), data, QStringLiteral("--alias"), QStringLiteral("EQUORIX")});
+    tool.start(
+        QStringLiteral(VT_BIN_DIR "/equorix-db"),
+        {QStringLiteral("init"), data, QStringLiteral("--alias"), QStringLiteral("EQUORIX")});
     if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
-        return fail(error, QStringLiteral("equorix-db init: ")
-                               + QString::fromUtf8(tool.readAllStandardOutput()
-                                                   + tool.readAllStandardError()));
+        return fail(error, QStringLiteral("equorix-db init: ") +
+                               QString::fromUtf8(tool.readAllStandardOutput() +
+                                                 tool.readAllStandardError()));
 
     fpsim::Options options;
     options.linkType = 2;
@@ -107,9 +109,8 @@ bool ClinicalBed::start(QString *error)
         return fail(error, QString::fromStdString(simError));
     const QString ini = b.app + QStringLiteral("/VELTRA.INI");
     QFile iniFile(ini);
-    if (!iniFile.open(QIODevice::WriteOnly)
-        || iniFile.write("[PlatePosturo]\r\nTypePlate=2\r\nPortComm=3\r\nVisuRealTime=0\r\n")
-               < 0)
+    if (!iniFile.open(QIODevice::WriteOnly) ||
+        iniFile.write("[PlatePosturo]\r\nTypePlate=2\r\nPortComm=3\r\nVisuRealTime=0\r\n") < 0)
         return fail(error, QStringLiteral("VELTRA.INI not written"));
     iniFile.close();
     if (!b.sim->writePortsEntry(ini.toStdString(), kSimPort))
@@ -118,8 +119,8 @@ bool ClinicalBed::start(QString *error)
         return fail(error, QStringLiteral("database check refused"));
     const int32_t init = VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_POSTURO);
     if (init != VT_OK)
-        return fail(error, QStringLiteral("VTInit: %1\n").arg(init)
-                               + QString::fromUtf8(readFile(b.app + QStringLiteral("/_veltra.log"))));
+        return fail(error, QStringLiteral("VTInit: %1\n").arg(init) +
+                               QString::fromUtf8(readFile(b.app + QStringLiteral("/_veltra.log"))));
     QString openError;
     if (!b.db.open(vt::storage::databaseFile(data), false, &openError))
         return fail(error, openError);

@@ -147,7 +147,7 @@ TEST(Norms, ValueAgainstTheRangeWithItsBoundsInside)
 // Each parameter number reads the columns of its own parameter.
 TEST_F(WithTables, NormRowsAreReadParameterByParameter)
 {
-    const char *prefixes[] = {"SURF", "LONG", "LFS", "VFY", "ROMBERG",
+    const char *prefixes[] = {"SURF", "LONG", "LFS",    "VFY",   "ROMBERG",
                               "XMoy", "YMoy", "VarVit", "AN02X", "AN02Y"};
     QStringList sets;
     for (int p = 0; p < 10; ++p)

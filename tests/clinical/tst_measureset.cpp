@@ -12,10 +12,10 @@
 namespace {
 
 using clinical::TMesures;
-using vt::test::MeasureSetFixture;
-using vt::test::Measure;
-using vt::test::Patient;
 using vt::test::kSamples;
+using vt::test::Measure;
+using vt::test::MeasureSetFixture;
+using vt::test::Patient;
 
 // The parameters of one trial loaded alone into the library's slots.
 struct Parameters
@@ -113,8 +113,7 @@ TEST_F(MeasureSetFixture, RefusedTrialLeavesItsSlotEmptyAndTheOthersLoaded)
     const Case cases[] = {
         {"MARTIN", "DELETE FROM Posturo WHERE ID_Acq = ?", "Erreur Load mesure : -1"},
         // The first sample's X becomes 2000 mm (IEEE single 0x44FA0000, little-endian).
-        {"MOREAU",
-         "UPDATE Posturo SET Data = X'0000FA44' || substr(Data, 5) WHERE ID_Acq = ?",
+        {"MOREAU", "UPDATE Posturo SET Data = X'0000FA44' || substr(Data, 5) WHERE ID_Acq = ?",
          "Erreur Load mesure : -2"},
     };
     for (const Case &c : cases) {

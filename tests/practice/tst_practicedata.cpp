@@ -204,8 +204,8 @@ TEST_F(PracticeData, PatientLeadsExaminationsInDateOrderAndTheirEquoraMeasures)
     const EquoraPatient p = addEquoraPatient(QStringLiteral("DURAND"), 100);
     const int other = addPatient(QStringLiteral("MARTIN"));
     exec("UPDATE Examen SET DATE_EXA = '2024-05-01' WHERE PK_EXA = ?", {p.exams.at(0)});
-    const int sameDay = insert("INSERT INTO Examen (FK_PAT, DATE_EXA) VALUES (?, '2024-05-01')",
-                               {p.patient});
+    const int sameDay =
+        insert("INSERT INTO Examen (FK_PAT, DATE_EXA) VALUES (?, '2024-05-01')", {p.patient});
     insert("INSERT INTO Examen (FK_PAT, DATE_EXA) VALUES (?, '2020-01-01')", {other});
 
     m_data->setCurrentPatient(p.patient);
