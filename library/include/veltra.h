@@ -1082,5 +1082,66 @@ VT_API uint8_t VTSaveToFile(int32_t id, int32_t image, int32_t foot, int32_t dra
 VT_API uint8_t VTCopyToClipBoard(int32_t id, int32_t image, int32_t foot, int32_t drawingKind,
                                  int32_t left, int32_t top, int32_t right, int32_t bottom);
 
+/* ===================================================================================
+ * Walkway gait results: the contacts (footprints) of a walk recorded on the walkway, which
+ * foot touched first, the gait parameters and per-contact records.
+ *
+ * Acquisition: id is the ID_Acq of a stored walk (kind 5); it is loaded when it is not the
+ * current acquisition, which it then becomes, and its results are computed once (again
+ * when the pressure unit changes). Columns run along the walk (column 0 where it starts),
+ * rows across it, row 0 on the walker's left. Contacts are numbered from 0 in the order
+ * of the walk, at most 4; contacts 0 and 2 belong to the first foot. A left contact's
+ * values come first in every pair below, whichever foot touched first.
+ * Times are in ms, lengths in mm, surfaces in cm², pressures in the pressure unit.
+ * Common results: VT_ERR_RESULT_NOT_LOADABLE (-1) the acquisition cannot be loaded or is a
+ * static recording; VT_NOT_INITIALISED, VT_BUSY, VT_ERR_INTERNAL as everywhere. */
+
+/* Gait results of walk id, appended to list.
+ *   index    in  -4: one record of 2 int32: speed (m/s) x 100 (heel to heel over the first
+ *                    to the last heel strike) and cadence (steps per minute) x 100.
+ *                -3: one record of 18 int32: step times L, R; stride times L, R; single
+ *                    support L, R; double support L, R; support L, R; cycle L, R; step
+ *                    lengths L, R; stride lengths L, R; then foot angles of contacts 0 and 1
+ *                    (degrees x 100, out-toeing positive). Values that need a 4th contact
+ *                    are 0 with 3 contacts or fewer.
+ *                -1: per image of the contact (its first to one past its last image), a
+ *                    24-byte record of 6 floats: contact surface, peak pressure of the
+ *                    image, contact pressure, load of the image, -, contact force.
+ *                1 .. N: image number (from 1): one record of the contact in that image:
+ *                    surface, peak, pressure, load, -, 850.
+ *                any other value (0 included): per image (the maximum image last), the
+ *                    contact with the next contact of the same foot: surface, peak,
+ *                    pressure, load, -, force in % of the walk's largest contact force.
+ *                -9, -2, -5 (half prints): not provided, VT_ERR_BAD_ARGUMENT.
+ *   contact  in  0 .. contacts - 1 (not read for -4 and -3).
+ *   list     in/out  records appended.
+ * Results: 1; VT_ERR_SX_TOO_FEW_CONTACTS (-1) fewer than 2 contacts; VT_ERR_SX_NO_CONTACT
+ * (-2); VT_ERR_BAD_ARGUMENT (-1) list NULL. */
+VT_API int32_t VTResultSX(int32_t id, int32_t index, int32_t contact, VTRecordList *list);
+
+/* Which foot touched first (1 left, 2 right) and how many contacts (0-4) walk id has.
+ * Results: 1; VT_ERR_BAD_ARGUMENT (-1) a NULL output. */
+VT_API int32_t VTGetSummarySXCalculation(int32_t id, uint8_t *firstFoot, int32_t *contactCount);
+
+/* Centre of pressure of a contact in one image of the current walk, from the mat's centre
+ * in the length unit (y grows towards row 0, the walker's left).
+ *   unused   in   not read.
+ *   image    in   image index from 0 (N: the maximum image).
+ *   x, y     out
+ * Results: 1; VT_ERR_SX_IMAGE_OUT_OF_RANGE (-1) no walk is current or image beyond N;
+ * VT_ERR_SX_NO_CONTACT (-2); VT_ERR_SX_ZONE_NOT_VALID (-3) the contact holds fewer than
+ * two units of load in that image. */
+VT_API int32_t VTGetCgCoordSX(int32_t unused, int16_t image, int32_t contact, float *x,
+                              float *y);
+
+/* Builds a two-foot dynamic recording (kind 1, LANE64: 64 x 64 cells) from two contacts of
+ * walk id, the left foot's first: each half holds a contact's images from its first one,
+ * 64 columns centred on the print, then each half's maximum image; stored as a new row.
+ * With one contact the second half shows the next 64 columns of the same images.
+ * Results: the new ID_Acq; VT_ERR_RESULT_NOT_LOADABLE (-1) the walk cannot be loaded, the
+ * lane plate is unknown or the row could not be stored; VT_ERR_SX_NO_CONTACT (-2). The
+ * walk stays the current acquisition. */
+VT_API int32_t VTConvertTenD(int32_t id, int32_t contactA, int32_t contactB);
+
 #endif /* VELTRA_H */
 

@@ -150,6 +150,15 @@
 #define VT_ERR_NO_STEP               (-1)  /* VTModifyStepDyn: the step table is not open, the
                                               step is missing, or the operation is unknown */
 
+/* ---- Walkway gait results (VTResultSX ... VTConvertTenD) ------------------------ */
+#define VT_ERR_SX_TOO_FEW_CONTACTS   (-1)  /* VTResultSX: the walk has fewer than two contacts */
+#define VT_ERR_SX_IMAGE_OUT_OF_RANGE (-1)  /* VTGetCgCoordSX: no walk is current, or the image
+                                              lies beyond its images */
+#define VT_ERR_SX_NO_CONTACT         (-2)  /* VTResultSX, VTGetCgCoordSX, VTConvertTenD: the
+                                              contact number lies beyond the walk's contacts */
+#define VT_ERR_SX_ZONE_NOT_VALID     (-3)  /* VTGetCgCoordSX: the contact's zone holds fewer
+                                              than two units of load in that image */
+
 /* Earlier spelling of VT_ERR_TRIAL_KEPT, kept for hosts written against it. */
 #define VT_TRIAL_KEPT VT_ERR_TRIAL_KEPT
 

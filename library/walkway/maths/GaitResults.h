@@ -7,6 +7,15 @@
 // Geometry: C columns along the walk (column 0 is where a stored walk starts), R rows across
 // it, row 0 on the walker's left: left prints lie in the upper lane (low rows). A cell is
 // loaded when its value is above the noise threshold.
+//
+// Measures, as clinics read them:
+// - speed: distance between the first and the last heel on the mat over the time between
+//   their strikes (a walk's last print would otherwise count its foot length and stance);
+// - foot angle: the foot's axis, from the middle of the heel to the middle of the
+//   metatarsal heads, against the walking direction; out-toeing positive for either foot;
+// - a print ends at the last column loaded in its own lane before that lane's next print,
+//   and its times are read in its lane, so that overlapping prints (short, shuffling
+//   steps) stay apart.
 #pragma once
 
 #include <array>
