@@ -1143,5 +1143,47 @@ VT_API int32_t VTGetCgCoordSX(int32_t unused, int16_t image, int32_t contact, fl
  * walk stays the current acquisition. */
 VT_API int32_t VTConvertTenD(int32_t id, int32_t contactA, int32_t contactB);
 
+/* ===================================================================================
+ * Pressure-plate stabilometry: the path of the centre of pressure over the images of a
+ * stored pressure-plate sequence. Only images holding at least two units of load count;
+ * their global centres are converted to millimetres (cell x pitch, X from the left edge,
+ * Y from the front edge) x the length unit (1, or 0.03937 for inches). Speeds are per
+ * second over the sequence's duration: valid images x image interval.
+ * Results shared by these exports: VT_OK (1); VT_NOT_INITIALISED (-10) before VTInit and
+ * after VTExit; VT_BUSY (-3) while an acquisition runs; VT_ERR_BAD_ARGUMENT (-1) a NULL
+ * record; VT_ERR_RESULT_NOT_LOADABLE (-1) the acquisition cannot be loaded;
+ * VT_ERR_INTERNAL (-1) an unexpected failure (logged).
+ * =================================================================================== */
+
+/* Parameters of the sequence's path.
+ *   id      in   ID_Acq of a pressure-plate acquisition.
+ *   record  out  24 floats (lengths in the length unit, areas in its square: mm2, or in2):
+ *                [0] path length; [1] area of the ellipse inscribed in the bounding box;
+ *                [2] norm of the mean X and Y speeds; [3], [7] mean X, Y speed (sum of the
+ *                absolute steps / duration); [4], [8] sample variance of the X, Y step
+ *                speeds; [5], [22] and [9], [23] sample standard deviation of X, of Y;
+ *                [6], [10] X, Y range; [11], [12] mean X, Y; [13], [14] first point;
+ *                [15] bounding-box area; [16] pi x mean squared distance to the mean
+ *                point; [17] share (%) of the steps in the most populated 3-degree
+ *                direction sector; [18], [19] maximum X, Y; [20], [21] minimum X, Y.
+ *                All 0 when no image holds a centre of pressure. */
+VT_API int32_t VTResultPost(int32_t id, float *record);
+
+/* Speed of each step of the path. */
+typedef struct VTSpeedList
+{
+    int32_t count; /* in: floats the array holds; out: steps of the path (one fewer than
+                      the valid images; more than the array held when it was too short) */
+    float *speeds; /* out: per step, its length / the duration (length unit per second):
+                      the list sums to the mean speed; at most the given count written */
+} VTSpeedList;
+
+/* Step speeds of a positional sequence.
+ *   id      in   ID_Acq of a positional sequence (acquisition kind 2).
+ *   speeds  in/out  the array and its size, see VTSpeedList.
+ * Results: the shared codes; VT_ERR_BAD_ARGUMENT (-1) a negative count or a NULL array
+ * with a positive count; VT_ERR_NOT_POSITIONAL (-5) another kind of acquisition. */
+VT_API int32_t VTInstabilitePost(int32_t id, VTSpeedList *speeds);
+
 #endif /* VELTRA_H */
 

@@ -133,6 +133,10 @@
 #define VT_ERR_NO_ACQUISITION        (-5)  /* no acquisition is loaded, or it holds no image of
                                               its plate ("Acqui not loaded" is shown) */
 
+/* ---- Pressure-plate stabilometry (VTResultPost, VTInstabilitePost) ---------------- */
+#define VT_ERR_NOT_POSITIONAL        (-5)  /* VTInstabilitePost: the acquisition is not a
+                                              positional sequence (kind 2) */
+
 /* ---- Podometric acquisition (VTCreate, VTCreateStepDyn, VTModifyStepDyn) -------- */
 #define VT_ERR_PARAMS_CANCELLED      (-1)  /* VTCreate, VTCreateStepDyn: the parameters dialog
                                               was cancelled; VTCreate: the images could be

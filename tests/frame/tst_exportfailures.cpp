@@ -41,6 +41,7 @@ TEST_F(ExportFailureTest, EachExportAnswersItsDocumentedFailureCode)
 {
     char text[32] = {};
     float floats[128] = {};
+    VTSpeedList speeds{0, nullptr};
     int32_t ids[8] = {};
     uint8_t bytes[64] = {};
     const uint8_t *matrix = nullptr;
@@ -144,6 +145,8 @@ TEST_F(ExportFailureTest, EachExportAnswersItsDocumentedFailureCode)
         {"VTExportMatrixDyn", [] { return VTExportMatrixDyn(1); }, VT_ERR_EXPORT_NOT_WRITTEN},
         {"VTSaveToFile", [] { return VTSaveToFile(0, 1, 0, 0, 0, 0, 9, 9, "a.png", 0); }, 0},
         {"VTCopyToClipBoard", [] { return VTCopyToClipBoard(0, 1, 0, 0, 0, 0, 9, 9); }, 0},
+        {"VTResultPost", [&] { return VTResultPost(1, floats); }, VT_ERR_INTERNAL},
+        {"VTInstabilitePost", [&] { return VTInstabilitePost(1, &speeds); }, VT_ERR_INTERNAL},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(c.call(), c.failure) << c.name;
