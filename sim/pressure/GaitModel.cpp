@@ -154,8 +154,8 @@ void GaitModel::addContact(bool left, double heelMm, double strikeMs, double toe
     c.backMm = std::numeric_limits<double>::max();
     c.frontMm = std::numeric_limits<double>::lowest();
     for (const Region &g : kFootRegions) {
-        // The foot frame of drawContact: across the foot is (±sin, ...) along the mat.
-        const double across = left ? std::sin(angle) : -std::sin(angle);
+        // The foot frame of drawContact: across the foot is (-sin, ±cos) on the mat.
+        const double across = -std::sin(angle);
         const double cx = heelMm + (g.u * std::cos(angle) + g.v * across) * length;
         const double reach = kRegionReach * std::hypot(g.halfU * length * std::cos(angle),
                                                        g.halfV * length * std::sin(angle));
@@ -187,7 +187,7 @@ void GaitModel::drawContact(const GaitContact &contact, double tMs, std::vector<
     const double side = contact.left ? -1.0 : 1.0;
     const double angle = contact.angleDeg * std::numbers::pi / 180.0;
     const double ax = std::cos(angle), ay = side * std::sin(angle);
-    const double lx = -side * std::sin(angle), ly = side * std::cos(angle);
+    const double lx = -std::sin(angle), ly = side * std::cos(angle);
     const double length = m_options.footLengthMm;
     const double pitch = m_options.cellPitchMm;
     const double cellAreaM2 = (pitch / 1000.0) * (pitch / 1000.0);
