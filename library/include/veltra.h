@@ -1112,7 +1112,15 @@ VT_API uint8_t VTCopyToClipBoard(int32_t id, int32_t image, int32_t foot, int32_
  *                any other value (0 included): per image (the maximum image last), the
  *                    contact with the next contact of the same foot: surface, peak,
  *                    pressure, load, -, force in % of the walk's largest contact force.
- *                -9, -2, -5 (half prints): not provided, VT_ERR_BAD_ARGUMENT.
+ *                -9, -2: per image of the contact (its maximum image skipped), its outer
+ *                    half (away from the mat's middle) minus its inner half, split along
+ *                    its pressure-centre line: surface, peak, mean pressure, -, -, force;
+ *                    -9 lets the cells on the line count in both halves, -2 does not (the
+ *                    choice stays for later -5 requests).
+ *                -5: the same images, outer over inner field by field (0 where the inner
+ *                    field is not positive), then one record of the means (sums over the
+ *                    images / (images - 1)). No records when the contact's first image has
+ *                    no centre.
  *   contact  in  0 .. contacts - 1 (not read for -4 and -3).
  *   list     in/out  records appended.
  * Results: 1; VT_ERR_SX_TOO_FEW_CONTACTS (-1) fewer than 2 contacts; VT_ERR_SX_NO_CONTACT

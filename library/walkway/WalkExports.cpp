@@ -49,6 +49,8 @@ struct WalkState : ModuleState
     WalkGeometry geometry;
     GaitSettings settings;
     TSxResults results;
+    // Half prints count the cells on the pressure-centre line (set by -9, cleared by -2).
+    bool countLine = false;
 
     void relocated() override { id = -1; }
 };
@@ -226,8 +228,23 @@ VT_API int32_t VTResultSX(int32_t id, int32_t index, int32_t contact, VTRecordLi
         }
         if (contact < 0 || contact >= r.contactCount)
             return VT_ERR_SX_NO_CONTACT;
-        if (index == kIndexHalvesWithLine || index == kIndexHalves || index == kIndexHalvesRatio)
-            return VT_ERR_BAD_ARGUMENT;
+        if (index == kIndexHalvesWithLine || index == kIndexHalves || index == kIndexHalvesRatio) {
+            WalkState &state = walkState();
+            if (index != kIndexHalvesRatio)
+                state.countLine = index == kIndexHalvesWithLine;
+            const vt::TAcqui &a = vt::currentAcquisition();
+            const auto *cells = reinterpret_cast<const uint8_t *>(a.images.constData());
+            const std::span<const uint8_t> stream(cells, static_cast<size_t>(a.images.size()));
+            const HalfPrints mode =
+                index == kIndexHalvesRatio ? HalfPrints::Ratio : HalfPrints::Difference;
+            std::vector<Record> halves;
+            for (const ResultRecord &h :
+                 halfPrintRecords(r, stream, a.imageCount, s->geometry, s->settings, contact,
+                                  state.countLine, mode, static_cast<float>(a.frequencyHz)))
+                halves.push_back(h.fields);
+            appendRecords(list, halves);
+            return VT_OK;
+        }
         const auto z = static_cast<size_t>(contact);
         const Contact &c = r.contacts[z];
         std::vector<Record> records;

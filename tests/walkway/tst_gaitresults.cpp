@@ -275,3 +275,49 @@ TEST(GaitResults, StreamShorterThanItsImagesGivesNothing)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<vt::walk::ResultRecord> halves(const Walk &walk, const TSxResults &r, int contact,
+                                           bool countLine, vt::walk::HalfPrints mode)
+{
+    return vt::walk::halfPrintRecords(r, walk.stream, walk.recorded, walk.geometry, walk.settings,
+                                      contact, countLine, mode,
+                                      static_cast<float>(walk.model.options().frameRateHz));
+}
+
+// The outer half of a print lies away from the mat's middle for either foot: a left print
+// and the same print mirrored on the right split alike.
+TEST(GaitResults, HalfPrintsSplitLeftAndRightPrintsAlike)
+{
+    GaitOptions o = knownGait(2, 30.0, true);
+    const Walk leftFirst(o);
+    o.leftFootFirst = false;
+    const Walk rightFirst(o);
+    const TSxResults l = leftFirst.compute();
+    const TSxResults r = rightFirst.compute();
+    ASSERT_TRUE(l.isLeft(0));
+    ASSERT_FALSE(r.isLeft(0));
+    const vt::walk::Contact &c = l.contacts[0];
+    for (bool countLine : {false, true}) {
+        SCOPED_TRACE(countLine);
+        const auto differences =
+            halves(leftFirst, l, 0, countLine, vt::walk::HalfPrints::Difference);
+        EXPECT_EQ(differences.size(), static_cast<size_t>(c.lastImage - c.firstImage + 1));
+        const auto ratios = halves(leftFirst, l, 0, countLine, vt::walk::HalfPrints::Ratio);
+        const auto mirrored = halves(rightFirst, r, 0, countLine, vt::walk::HalfPrints::Ratio);
+        ASSERT_EQ(ratios.size(), differences.size() + 1); // and the means
+        ASSERT_FALSE(mirrored.empty());
+        const auto &mean = ratios.back().fields;
+        const auto &mirroredMean = mirrored.back().fields;
+        EXPECT_GT(mean[0], 0.0f);
+        EXPECT_NEAR(mean[0], mirroredMean[0], 0.15 * mean[0]); // surfaces
+        EXPECT_NEAR(mean[3], mirroredMean[3], 0.15 * mean[3]); // loads
+    }
+    // A contact whose first image gives no centre has no line and no records.
+    TSxResults noCentre = l;
+    noCentre.contacts[0].firstImage = 0; // the mat is still empty
+    EXPECT_TRUE(halves(leftFirst, noCentre, 0, false, vt::walk::HalfPrints::Ratio).empty());
+}
+
+} // namespace

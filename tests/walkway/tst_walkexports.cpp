@@ -141,6 +141,18 @@ TEST_F(WalkExportsTest, SummaryParametersAndRecordsOfAStoredWalk)
     const auto one = as<float, 6>(recordsOf(list, 24)[0]);
     EXPECT_GT(one[0], 0.0f);
     EXPECT_EQ(one[5], 850.0f);
+    VTRecordListFree(list);
+
+    // Half prints of contact 0: one difference per image of the contact, the ratios with
+    // their means after them.
+    list = VTRecordListCreate();
+    ASSERT_EQ(VTResultSX(id, -2, 0, list), VT_OK);
+    const int32_t differences = VTRecordListCount(list);
+    EXPECT_NEAR(differences, m_model.contacts()[0].endImage - m_model.contacts()[0].firstImage, 3);
+    ASSERT_EQ(VTResultSX(id, -5, 0, list), VT_OK);
+    EXPECT_EQ(VTRecordListCount(list), 2 * differences + 1);
+    const auto means = as<float, 6>(recordsOf(list, 24).back());
+    EXPECT_GT(means[0], 0.0f);
     EXPECT_EQ(VTResultSX(id, 0, 3, list), VT_ERR_SX_NO_CONTACT);
     EXPECT_EQ(VTResultSX(id, 0, 0, nullptr), VT_ERR_BAD_ARGUMENT);
     VTRecordListFree(list);

@@ -16,6 +16,9 @@ constexpr int kStartProbeColumn = 1;
 constexpr int kMinRunColumns = 8;
 constexpr int kMergeGapColumns = 12;
 constexpr int kMaxRuns = 16;
+// The pressure-centre line: offsets up to this one from a print's start take the line's
+// first known row (the heel's first centres lie some columns into the print).
+constexpr int kLineBackFillColumns = 10;
 // Two prints of one lane are at least this many empty columns apart; narrower gaps lie
 // inside a print (between the toes and the metatarsal heads, under a high arch).
 constexpr int kPrintGapColumns = 3;
@@ -615,6 +618,176 @@ std::vector<ResultRecord> footRecords(const TSxResults &results, int contact,
         record.fields[2] = static_cast<float>(pressure);
         record.fields[3] = static_cast<float>(load);
         records.push_back(record);
+    }
+    return records;
+}
+
+namespace {
+
+// The pressure-centre line of a contact: a row per column offset from its start, from the
+// zone's centres over its images; -1 when the first image gives no centre.
+std::vector<double> centreLine(const TSxResults &r, int contact)
+{
+    const Contact &c = r.contacts[static_cast<size_t>(contact)];
+    const size_t z = static_cast<size_t>(contact);
+    const auto count = static_cast<int>(r.images.size());
+    if (c.firstImage < 0 || c.firstImage >= count || c.endColumn < c.startColumn)
+        return {};
+    const ZoneCentre &first = r.images[static_cast<size_t>(c.firstImage)].zoneCentre[z];
+    if (!first.valid || first.x < c.startColumn)
+        return {};
+    const int width = c.endColumn - c.startColumn + 1;
+    std::vector<double> line(static_cast<size_t>(width), -1.0);
+    // The later contacts' lines sit a little higher: their centres are read 0.6 row up.
+    const double shift = contact == 0 ? 0.0 : 0.6;
+    for (int i = c.firstImage; i <= c.lastImage && i < count; ++i) {
+        const ZoneCentre &centre = r.images[static_cast<size_t>(i)].zoneCentre[z];
+        if (!centre.valid)
+            continue;
+        const long offset = std::lround(centre.x) - c.startColumn;
+        if (offset >= 0 && offset < width && line[static_cast<size_t>(offset)] < 0.0)
+            line[static_cast<size_t>(offset)] = centre.y - shift;
+    }
+    for (int o = std::min(kLineBackFillColumns, width - 2); o >= 0; --o)
+        if (line[static_cast<size_t>(o)] < 0.0)
+            line[static_cast<size_t>(o)] = line[static_cast<size_t>(o + 1)];
+    for (int o = 1; o < width; ++o)
+        if (line[static_cast<size_t>(o)] < 0.0)
+            line[static_cast<size_t>(o)] = line[static_cast<size_t>(o - 1)];
+    return line;
+}
+
+struct HalfSets
+{
+    std::vector<int> outer, inner, line; // cell indices
+};
+
+struct HalfRecord
+{
+    double surface = 0.0, peak = 0.0, mean = 0.0, load = 0.0, time = 0.0, force = 0.0;
+};
+
+} // namespace
+
+std::vector<ResultRecord> halfPrintRecords(const TSxResults &results,
+                                           std::span<const uint8_t> stream, int recorded,
+                                           const WalkGeometry &g, const GaitSettings &settings,
+                                           int contact, bool countLine, HalfPrints mode,
+                                           float frequencyHz)
+{
+    std::vector<ResultRecord> records;
+    if (contact < 0 || contact >= kMaxContacts || recorded < 0 ||
+        stream.size() < static_cast<size_t>(g.cellCount()) * static_cast<size_t>(recorded + 1))
+        return records;
+    const std::vector<double> line = centreLine(results, contact);
+    if (line.empty())
+        return records;
+    const Contact &c = results.contacts[static_cast<size_t>(contact)];
+    const bool left = results.isLeft(contact);
+
+    // The print's cells in the maximum image, by side of the line (row 0 is the left edge).
+    HalfSets sets;
+    const Cells maximum{imageOf(stream, g, recorded), g};
+    for (int r = 0; r < g.rows; ++r)
+        for (int col = c.startColumn; col <= c.endColumn; ++col) {
+            if (maximum.at(col, r) <= settings.threshold)
+                continue;
+            // Centres count rows from the cells' edges (the middle of row r is r + 0.5):
+            // the line runs through the cell whose span holds it. Rounding instead would
+            // put the line half a row low, a larger outer half for left prints only.
+            const auto lineRow =
+                static_cast<long>(std::floor(line[static_cast<size_t>(col - c.startColumn)]));
+            const int cell = r * g.columns + col;
+            if (r == lineRow)
+                sets.line.push_back(cell);
+            else if ((r < lineRow) == left)
+                sets.outer.push_back(cell);
+            else
+                sets.inner.push_back(cell);
+        }
+
+    const double cellCm2 = static_cast<double>(g.cellWidthMm) * g.cellHeightMm * kCm2PerMm2;
+    const double unitPerLoad =
+        results.referenceLoad > 0
+            ? static_cast<double>(settings.pressureUnitFactor) / results.referenceLoad
+            : 0.0;
+    long counter = 0; // cells visited with load, over the whole request
+    auto halfOf = [&](std::span<const uint8_t> image, const std::vector<int> &cells, bool outer) {
+        HalfRecord h;
+        int n = 0;
+        double w = 0.0;
+        uint8_t largest = 0;
+        for (int cell : cells) {
+            const uint8_t v = image[static_cast<size_t>(cell)];
+            if (v > settings.threshold) {
+                ++n;
+                w += v;
+                largest = std::max(largest, v);
+            }
+            if (w > 0.0)
+                ++counter;
+        }
+        if (countLine) {
+            // A cell on the line shares its load with the half its neighbour lies in.
+            for (int cell : sets.line) {
+                const int row = cell / g.columns;
+                const uint8_t v = image[static_cast<size_t>(cell)];
+                if (row == 0 || v <= settings.threshold)
+                    continue;
+                const double above = image[static_cast<size_t>(cell - g.columns)];
+                const double below =
+                    row + 1 < g.rows ? image[static_cast<size_t>(cell + g.columns)] : 0.0;
+                const double side = outer == left ? above : below;
+                w += above + below > 0.0 ? v * side / (above + below) : v / 2.0;
+                ++n;
+            }
+        }
+        if (w > kMinimumLoad) {
+            h.surface = n * cellCm2;
+            h.load = w;
+            if (results.referenceLoad > 0 && h.surface > 0.0) {
+                const double mean = settings.weightKg * 1000.0 * w / h.surface;
+                h.mean = mean * unitPerLoad;
+                h.peak = mean * largest * n / w * unitPerLoad;
+                h.force = h.surface * h.mean * 0.1 *
+                          (settings.pressureInKPa ? kForceFactorKPa : kForceFactorOther);
+            }
+        }
+        h.time = frequencyHz < 1.0f ? 0.0 : counter * 1000.0 / frequencyHz;
+        return h;
+    };
+    auto toRecord = [](const HalfRecord &h) {
+        return ResultRecord{{static_cast<float>(h.surface), static_cast<float>(h.peak),
+                             static_cast<float>(h.mean), static_cast<float>(h.load),
+                             static_cast<float>(h.time), static_cast<float>(h.force)}};
+    };
+
+    std::array<double, 6> sums{};
+    int images = 0;
+    for (int d = std::max(c.firstImage, 0); d <= c.lastImage && d <= recorded; ++d) {
+        if (d == recorded)
+            continue; // the maximum image is no moment of the contact
+        const std::span<const uint8_t> image = imageOf(stream, g, d);
+        const ResultRecord outer = toRecord(halfOf(image, sets.outer, true));
+        const ResultRecord inner = toRecord(halfOf(image, sets.inner, false));
+        ResultRecord out;
+        if (mode == HalfPrints::Difference) {
+            for (size_t f : {size_t{0}, size_t{1}, size_t{2}, size_t{5}})
+                out.fields[f] = outer.fields[f] - inner.fields[f];
+        } else {
+            for (size_t f = 0; f < out.fields.size(); ++f) {
+                out.fields[f] = inner.fields[f] > 0.0f ? outer.fields[f] / inner.fields[f] : 0.0f;
+                sums[f] += out.fields[f];
+            }
+        }
+        records.push_back(out);
+        ++images;
+    }
+    if (mode == HalfPrints::Ratio && images >= 2) {
+        ResultRecord means;
+        for (size_t f = 0; f < means.fields.size(); ++f)
+            means.fields[f] = static_cast<float>(sums[f] / (images - 1));
+        records.push_back(means);
     }
     return records;
 }

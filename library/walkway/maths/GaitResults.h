@@ -159,4 +159,19 @@ struct ResultRecord
 std::vector<ResultRecord> footRecords(const TSxResults &results, int contact,
                                       const GaitSettings &settings);
 
+// Half-print records of contact k over its images F … L (the maximum image skipped): the
+// print split along its pressure-centre line into the outer half (away from the mat's
+// middle) and the inner half. Difference: outer minus inner (surface, peak, mean pressure,
+// force). Ratio: outer over inner field by field (0 where the inner field is not
+// positive), then one record of means (each field's sum over the images divided by the
+// number of images - 1, with 2 images or more). countLine lets the cells on the line count
+// in both halves, shared with their neighbours. Empty when the contact's centre is not
+// known in its first image.
+enum class HalfPrints { Difference, Ratio };
+std::vector<ResultRecord> halfPrintRecords(const TSxResults &results,
+                                           std::span<const uint8_t> stream, int recorded,
+                                           const WalkGeometry &geometry,
+                                           const GaitSettings &settings, int contact,
+                                           bool countLine, HalfPrints mode, float frequencyHz);
+
 } // namespace vt::walk
