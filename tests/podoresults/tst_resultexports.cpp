@@ -432,7 +432,8 @@ TEST_F(ResultExportsTest, Refusals)
     EXPECT_EQ(VTResult(id, 1, 3, r.data()), VT_ERR_BAD_ARGUMENT);
     EXPECT_EQ(VTResult(id, 1, 0, nullptr), VT_ERR_BAD_ARGUMENT);
     EXPECT_EQ(VTResultDet(id, 1, 0, r.data(), nullptr), VT_ERR_BAD_ARGUMENT);
-    EXPECT_EQ(VTGetAxisPoints(id + 100, 1, 0, r.data()), VT_ERR_RESULT_NOT_LOADABLE);
+    std::array<float, 4> points{};
+    EXPECT_EQ(VTGetAxisPoints(id + 100, 1, 0, points.data()), VT_ERR_RESULT_NOT_LOADABLE);
     ASSERT_EQ(VTExit(), VT_OK);
     EXPECT_EQ(VTResult(id, 1, 0, r.data()), VT_NOT_INITIALISED);
     EXPECT_EQ(VTGetCgCoord(id, 0, nullptr, 0), VT_NOT_INITIALISED);
