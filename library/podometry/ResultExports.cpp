@@ -420,18 +420,30 @@ VT_API int32_t VTGetCgCoord(int32_t id, uint8_t part, float *coords, int32_t cap
     });
 }
 
+namespace {
+
+// The foot axis of the image an axis export names; VT_ERR_NO_RESULT when the footprint
+// has none.
+int32_t axisOf(const char *exportName, int32_t id, int32_t image, uint8_t part, FootAxis *axis)
+{
+    Target t;
+    if (int32_t rc = prepare(exportName, id, image, part, &t); rc != VT_OK)
+        return rc;
+    *axis = footAxis(t.image, columnsOf(t), t.acquisition->noiseThreshold);
+    return axis->valid ? VT_OK : VT_ERR_NO_RESULT;
+}
+
+} // namespace
+
 VT_API int32_t VTGetAxisCoeff(int32_t id, int32_t image, uint8_t part, float *coefficients)
 {
     return vt::guardedInitialised("VTGetAxisCoeff", VT_ERR_INTERNAL, [&]() -> int32_t {
         if (coefficients == nullptr)
             return VT_ERR_BAD_ARGUMENT;
         std::fill(coefficients, coefficients + 2, 0.0f);
-        Target t;
-        if (int32_t rc = prepare("VTGetAxisCoeff", id, image, part, &t); rc != VT_OK)
+        FootAxis axis;
+        if (int32_t rc = axisOf("VTGetAxisCoeff", id, image, part, &axis); rc != VT_OK)
             return rc;
-        const FootAxis axis = footAxis(t.image, columnsOf(t), t.acquisition->noiseThreshold);
-        if (!axis.valid)
-            return VT_ERR_NO_RESULT;
         coefficients[0] = axis.slope;
         coefficients[1] = axis.intercept;
         return VT_OK;
@@ -444,12 +456,9 @@ VT_API int32_t VTGetAxisPoints(int32_t id, int32_t image, uint8_t part, float *p
         if (points == nullptr)
             return VT_ERR_BAD_ARGUMENT;
         std::fill(points, points + 4, 0.0f);
-        Target t;
-        if (int32_t rc = prepare("VTGetAxisPoints", id, image, part, &t); rc != VT_OK)
+        FootAxis axis;
+        if (int32_t rc = axisOf("VTGetAxisPoints", id, image, part, &axis); rc != VT_OK)
             return rc;
-        const FootAxis axis = footAxis(t.image, columnsOf(t), t.acquisition->noiseThreshold);
-        if (!axis.valid)
-            return VT_ERR_NO_RESULT;
         points[0] = axis.front.x;
         points[1] = axis.front.y;
         points[2] = axis.rear.x;
