@@ -1186,6 +1186,13 @@ int32_t modifyStepDyn(int32_t operation, int32_t id, int32_t secondId)
     return result;
 }
 
+bool readStaticImage(TAcqui &acquisition)
+{
+    beginRoutine(acquisition, kKindStatic, 0, 1);
+    acquisition.noiseThreshold = noiseThresholdFor(plate().typeNumber());
+    return readSingleImage(acquisition, config().values.nbScan);
+}
+
 int32_t setParamAcq(int32_t kind, int32_t durationS, int32_t frequencyHz)
 {
     if (kind == kKindDynamic || kind == kKindSteps) {

@@ -72,4 +72,10 @@ int32_t modifyStepDyn(int32_t operation, int32_t id, int32_t secondId);
 // VTSetParamAcq.
 int32_t setParamAcq(int32_t kind, int32_t durationS, int32_t frequencyHz);
 
+// Reads one static image (kind 0) from the pressure plate into acquisition, which need not
+// be the current one: the plate's description, its noise threshold, STATIC/NBSCAN scans
+// (one on the HVL family), normalised when the plate asks for it. False when the plate
+// failed (the acquisition is then not valid).
+bool readStaticImage(TAcqui &acquisition);
+
 } // namespace vt::podo

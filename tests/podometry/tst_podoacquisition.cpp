@@ -191,6 +191,32 @@ TEST_F(PodoAcquisitionTest, StaticImageIsStoredAsThePlateGaveIt)
     EXPECT_TRUE(vt::state().acquisitionIdle.load());
 }
 
+// A window of the library reads its own images: the host's current acquisition stays.
+TEST_F(PodoAcquisitionTest, AStaticImageReadAsideLeavesTheCurrentAcquisition)
+{
+    startSim();
+    init();
+    m_sim->setImageOverride(footprint());
+    vt::TAcqui &current = vt::currentAcquisition();
+    current.id = 42;
+    current.images = QByteArray(7, '\1');
+
+    vt::TAcqui aside;
+    ASSERT_TRUE(vt::podo::readStaticImage(aside));
+    EXPECT_TRUE(aside.valid);
+    EXPECT_EQ(aside.kind, 0);
+    EXPECT_EQ(aside.imageCount, 1);
+    EXPECT_EQ(aside.plate.typeNumber, vt::kPlateHvlQuad);
+    EXPECT_EQ(aside.images,
+              QByteArray(reinterpret_cast<const char *>(footprintNormalised().data()), kCells));
+    EXPECT_EQ(current.id, 42);
+    EXPECT_EQ(current.images, QByteArray(7, '\1'));
+
+    m_sim->setFault(usbsim::Fault::Vanish);
+    EXPECT_FALSE(vt::podo::readStaticImage(aside));
+    EXPECT_FALSE(aside.valid);
+}
+
 TEST_F(PodoAcquisitionTest, TheHostsOptionCentresTheStaticImage)
 {
     m_app.write(QStringLiteral("Pedora.INI"), "[Options]\ncbCenterSta_Checked=True\n");
