@@ -129,6 +129,16 @@ UsbPlateSim::UsbPlateSim(PlateOptions options)
     m_memory[2] = m_options.offset;
     m_memory[3] = m_options.threshold;
     std::copy(m_options.corrections.begin(), m_options.corrections.end(), m_memory.begin() + 16);
+    if (m_options.walkway.modules > 0) {
+        constexpr uint8_t kLargeMemory = 2;
+        constexpr uint8_t kSmallMemory = 1;
+        constexpr size_t kVoltageAddress = 16;
+        m_stridex = std::make_unique<Stridex>(m_options.walkway);
+        m_memory[1] = static_cast<uint8_t>(m_options.walkway.modules);
+        m_memory[2] = m_options.walkway.largeMemory ? kLargeMemory : kSmallMemory;
+        std::copy(m_options.walkway.voltages.begin(), m_options.walkway.voltages.end(),
+                  m_memory.begin() + kVoltageAddress);
+    }
 }
 
 UsbPlateSim::~UsbPlateSim()
@@ -303,6 +313,12 @@ std::vector<std::array<int32_t, 3>> UsbPlateSim::writeRequests() const
     return m_writes;
 }
 
+std::array<uint8_t, 5> UsbPlateSim::walkwayConfiguration() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stridex ? m_stridex->configuration() : std::array<uint8_t, 5>{};
+}
+
 void UsbPlateSim::serve()
 {
     std::vector<pollfd> fds;
@@ -408,8 +424,9 @@ void UsbPlateSim::readFrom(Connection &c)
 
 void UsbPlateSim::servePipeInput(Connection &c)
 {
-    // Transfers from the host (walkway control) are taken off the pipe and ignored; an
-    // announced length above the limit means the framing is lost.
+    // Transfers from the host are taken off the pipe: a plate ignores them, a walkway
+    // answers the piece requests among them. An announced length above the limit means
+    // the framing is lost.
     while (c.in.size() >= 4) {
         const uint32_t length = getU32(c.in.data());
         if (length > kMaxTransferBytes) {
@@ -418,8 +435,36 @@ void UsbPlateSim::servePipeInput(Connection &c)
         }
         if (c.in.size() < 4 + size_t{length})
             return;
+        const uint32_t wanted = length == 4 ? getU32(c.in.data() + 4) : 0;
         c.in.erase(c.in.begin(), c.in.begin() + 4 + length);
+        if (m_stridex && length == 4 && !serveWalkwayPiece(c, wanted)) {
+            c.close();
+            return;
+        }
     }
+}
+
+bool UsbPlateSim::serveWalkwayPiece(Connection &c, uint32_t wanted)
+{
+    if (activeFault() == Fault::Silent)
+        return true;
+    std::vector<uint8_t> piece;
+    {
+        std::lock_guard lock(m_mutex);
+        const size_t n = std::min<size_t>(wanted, kMaxTransferBytes);
+        if (c.kind == Kind::Pipe1) {
+            piece = m_stridex->readInfo(n);
+        } else {
+            bool reset = false;
+            piece = m_stridex->readData(n, &reset);
+            if (reset)
+                return false;
+        }
+    }
+    putU32(c.out, static_cast<uint32_t>(piece.size()));
+    c.out.insert(c.out.end(), piece.begin(), piece.end());
+    flush(c);
+    return true;
 }
 
 void UsbPlateSim::serveIoctl(Connection &c)
@@ -468,7 +513,13 @@ bool UsbPlateSim::handleRequest(Connection &c, const uint8_t *request)
             }
             break;
         case kStatus:
-            putU32(answer, m_options.status);
+            if (m_stridex) {
+                std::lock_guard lock(m_mutex);
+                const auto status = m_stridex->status(std::chrono::steady_clock::now());
+                answer.assign(status.begin(), status.end());
+            } else {
+                putU32(answer, m_options.status);
+            }
             done = true;
             break;
         case kMemoryRead:
@@ -480,7 +531,13 @@ bool UsbPlateSim::handleRequest(Connection &c, const uint8_t *request)
             }
             break;
         case kCounters:
-            answer.assign(8, 0);
+            if (m_stridex) {
+                std::lock_guard lock(m_mutex);
+                const auto counters = m_stridex->counters(std::chrono::steady_clock::now());
+                answer.assign(counters.begin(), counters.end());
+            } else {
+                answer.assign(8, 0);
+            }
             done = true;
             break;
         default:
@@ -490,7 +547,13 @@ bool UsbPlateSim::handleRequest(Connection &c, const uint8_t *request)
         switch (command) {
         case kElectrode:
         case kOffset:
+            done = true;
+            break;
         case kConfiguration:
+            if (m_stridex) {
+                std::lock_guard lock(m_mutex);
+                m_stridex->configure(arg1, arg2);
+            }
             done = true;
             break;
         case kMemoryWrite:
@@ -501,7 +564,11 @@ bool UsbPlateSim::handleRequest(Connection &c, const uint8_t *request)
             }
             break;
         case kStartAcquisition:
-            if (arg1 == 0 && arg2 == 0) {
+            if (m_stridex) {
+                // A walkway records by itself: count, then the mode in argument 2.
+                std::lock_guard lock(m_mutex);
+                m_stridex->start(arg1, arg2, std::chrono::steady_clock::now());
+            } else if (arg1 == 0 && arg2 == 0) {
                 if (fault == Fault::Vanish) {
                     vanish();
                     return true;

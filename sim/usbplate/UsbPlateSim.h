@@ -1,16 +1,17 @@
-// USB pipe plate simulator: one pressure plate of the HVL family behind the sockets of a
-// USB pipe device (docs/usb-pipes.md).
+// USB pipe plate simulator: one pressure plate of the HVL family, or the walkway STRIDEX
+// (Stridex.h), behind the sockets of a USB pipe device (docs/usb-pipes.md).
 //
 // The device lives in <deviceRoot>/<index>/ as three Unix stream sockets:
 //   ioctl  20-byte requests (request code, answer size, command block), one answer each;
 //          every connection is served;
 //   PIPE0  image transfers (4-byte length, then size × size bytes) after each scan start;
 //          one connection at a time, a second one is closed at once;
-//   PIPE1  walkway control: accepted, transfers from the host are read and ignored.
+//   PIPE1  walkway control: a plate reads and ignores the host's transfers.
 //
 // Requests served (anything else fails with status 0 and no answer bytes):
 //   read 1   version block (8 bytes)             read 3   status (4 bytes)
-//   read 4   plate memory from an address        read 5   two walkway counters (zeros)
+//   read 4   plate memory from an address        read 5   two walkway counters (a plate:
+//                                                         zeros)
 //   write 128, 129  electrode and offset voltage (recorded)
 //   write 130       one byte of plate memory     write 131  configuration (recorded)
 //   write 132       start acquisition; all arguments 0: one scan, one image on PIPE0
@@ -21,6 +22,11 @@
 // than one period after the previous image, as a real plate's scanning takes its time;
 // scans started faster wait their turn, in order.
 //
+// A walkway (options.walkway.modules 1 to 4) answers the status, counters, configuration
+// and start requests as the walkway, and serves its blocks on the pipes: each 4-byte
+// transfer from the host asks for the next piece of the block of that pipe (information
+// block on PIPE1, data block on PIPE0), answered by one transfer of at most that many bytes.
+//
 // The image size follows plate memory byte 0 at each scan: 64, 40 or 32 cells a side, any
 // other value 48. The images come from pressure::PressureModel, or from setImageOverride().
 //
@@ -29,6 +35,7 @@
 #pragma once
 
 #include "PressureModel.h"
+#include "Stridex.h"
 
 #include <array>
 #include <atomic>
@@ -87,6 +94,9 @@ struct PlateOptions
     int faultAfterScans = 0;
     // Shortest time between two images, microseconds; 0: each image at once.
     int scanPeriodUs = 0;
+    // The walkway: modules 1 to 4 make the device a STRIDEX (memory byte 1 the modules,
+    // byte 2 the memory size, byte 3 the threshold above, 16-31 the voltage table).
+    WalkwayOptions walkway;
 };
 
 class UsbPlateSim
@@ -125,6 +135,8 @@ public:
     // Every write request block received (command, argument 1, argument 2), in order,
     // whether it succeeded or not.
     std::vector<std::array<int32_t, 3>> writeRequests() const;
+    // The walkway's configuration bytes c0 … c4 last written (zeros for a plate).
+    std::array<uint8_t, 5> walkwayConfiguration() const;
 
 private:
     struct Connection;
@@ -137,6 +149,8 @@ private:
     void readFrom(Connection &c);
     void serveIoctl(Connection &c);
     void servePipeInput(Connection &c);
+    // A walkway's answer to one piece request on a pipe; false: the device reset.
+    bool serveWalkwayPiece(Connection &c, uint32_t wanted);
     // Handles one 20-byte request; false when the connection must close.
     bool handleRequest(Connection &c, const uint8_t *request);
     // A scan start: the image now, or once its period comes (scanPeriodUs).
@@ -169,6 +183,7 @@ private:
     int m_scans = 0;
     std::vector<std::array<int32_t, 3>> m_writes;
     uint64_t m_garbageState;
+    std::unique_ptr<Stridex> m_stridex; // the walkway, when the device is one
 };
 
 } // namespace usbsim

@@ -1,11 +1,21 @@
-// usbplate-sim: a simulated pressure plate of the HVL family on USB pipe sockets.
+// usbplate-sim: a simulated pressure plate of the HVL family, or the walkway STRIDEX, on
+// USB pipe sockets.
 //
 //   usbplate-sim --root DIR [--index N] [--size 40|48|64] [--scene two-feet|one-foot|step|nobody]
 //                [--seed N] [--no-noise] [--ghost i,j,..] [--dead-column c]
 //                [--fault none|silent|short|garbage|long|no-version|vanish] [--fault-after N]
+//                [--walkway 1-4] [--large-memory] [--walk walk|stop|shuffle|one-foot-off]
+//                [--paced] [--threshold N]
+//                [--walk-fault none|stop-transfer|box-outside|short-block|no-recording]
+//                [--fault-after-bytes N]
 //
 // --fault-after N holds the fault back until N scans were served (the host's set-up primes
 // the plate with one scan), so that a plate can fail after it was set up.
+//
+// --walkway N makes the device a walkway of N modules; it records the walk of --walk (6
+// steps at 1.2 m/s, 110 steps per minute, 10 cm step width, 7° out-toeing), at once or, with
+// --paced, in real time. --fault-after-bytes N: the stop-transfer walkway resets after N
+// bytes of its data block.
 //
 // Serves the device in DIR/N, prints "device N at DIR/N" once it answers, and serves until
 // SIGINT or SIGTERM; it then removes DIR/N. Exits with 1 when the device cannot be set up,
@@ -33,7 +43,10 @@ int usage(const std::string &why)
                  "[--scene two-feet|one-foot|step|nobody] [--seed N] [--no-noise] "
                  "[--ghost i,j,..] [--dead-column c] "
                  "[--fault none|silent|short|garbage|long|no-version|vanish] "
-                 "[--fault-after N]\n",
+                 "[--fault-after N] [--walkway 1-4] [--large-memory] "
+                 "[--walk walk|stop|shuffle|one-foot-off] [--paced] [--threshold N] "
+                 "[--walk-fault none|stop-transfer|box-outside|short-block|no-recording] "
+                 "[--fault-after-bytes N]\n",
                  why.c_str());
     return 2;
 }
@@ -47,6 +60,14 @@ int main(int argc, char **argv)
         const std::string arg = argv[i];
         if (arg == "--no-noise") {
             options.noise = false;
+            continue;
+        }
+        if (arg == "--large-memory") {
+            options.walkway.largeMemory = true;
+            continue;
+        }
+        if (arg == "--paced") {
+            options.walkway.paced = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -88,6 +109,24 @@ int main(int argc, char **argv)
             if (!simtext::parseWholeNumber(value, 0, kMaxFaultAfterScans, &number))
                 return usage("the fault sets in after a number of scans: " + value);
             options.faultAfterScans = static_cast<int>(number);
+        } else if (arg == "--walkway") {
+            if (!simtext::parseWholeNumber(value, 1, 4, &number))
+                return usage("the walkway has 1 to 4 modules: " + value);
+            options.walkway.modules = static_cast<int>(number);
+        } else if (arg == "--walk") {
+            if (!usbsim::parseWalkScene(value, &options.walkway.gait.scene))
+                return usage("unknown walk: " + value);
+        } else if (arg == "--threshold") {
+            if (!simtext::parseWholeNumber(value, 0, 255, &number))
+                return usage("the threshold is a byte: " + value);
+            options.threshold = static_cast<uint8_t>(number);
+        } else if (arg == "--walk-fault") {
+            if (!usbsim::parseWalkFault(value, &options.walkway.fault))
+                return usage("unknown walkway fault: " + value);
+        } else if (arg == "--fault-after-bytes") {
+            if (!simtext::parseWholeNumber(value, 0, 0x7FFFFFFFL, &number))
+                return usage("the fault sets in after a number of bytes: " + value);
+            options.walkway.faultAfterBytes = number;
         } else {
             return usage("unknown option: " + arg);
         }

@@ -1,9 +1,11 @@
 // The USB pipe plate simulator over its real sockets, driven by a raw client that frames
 // requests and transfers by hand, as a host following docs/usb-pipes.md would.
+#include "GaitModel.h"
 #include "UsbPlateSim.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -531,6 +533,198 @@ TEST_F(UsbPlateSimTest, GarbageNeverStopsTheDevice)
 
 // The program: ready line, the device served, a clean end on SIGTERM; a clear failure when
 // the index is taken or the command line is wrong.
+// --- the walkway --------------------------------------------------------------------------
+
+// Asks the walkway for the next piece of the block on this pipe.
+std::optional<Transfer> piece(Socket &pipe, uint32_t wanted)
+{
+    Bytes ask;
+    put(ask, 4);
+    put(ask, wanted);
+    if (!pipe.send(ask))
+        return std::nullopt;
+    return readTransfer(pipe);
+}
+
+// A whole block read in pieces, as long as pieces arrive (size bytes at most).
+Bytes wholeBlock(Socket &pipe, size_t size, uint32_t pieceBytes)
+{
+    Bytes block;
+    while (block.size() < size) {
+        const auto t = piece(pipe, pieceBytes);
+        if (!t || t->bytes.empty())
+            break;
+        block.insert(block.end(), t->bytes.begin(), t->bytes.end());
+    }
+    return block;
+}
+
+// The full images rebuilt from the blocks as docs/usb-pipes.md lays them out.
+std::vector<Bytes> rebuild(const Bytes &info, const Bytes &data, int images, int columns)
+{
+    std::vector<Bytes> out;
+    size_t at = 0;
+    for (int k = 0; k < images; ++k) {
+        const uint8_t *r = info.data() + 2 + 6 * k;
+        const size_t count = size_t{r[4]} | size_t{r[5]} << 8;
+        Bytes image(static_cast<size_t>(columns) * 64, 0);
+        size_t n = 0;
+        for (int row = r[2]; row <= r[3]; ++row)
+            for (int c = r[0]; c <= r[1] && n < count; ++c)
+                image[static_cast<size_t>(row * columns + c)] = data[at + n++];
+        at += count;
+        out.push_back(image);
+    }
+    return out;
+}
+
+PlateOptions walkwayOptions(int modules)
+{
+    PlateOptions o;
+    o.walkway.modules = modules;
+    o.threshold = 5;
+    return o;
+}
+
+TEST_F(UsbPlateSimTest, WalkwayRecordsTheGaitModelsWalkAndHandsItOverInBoxes)
+{
+    for (const int modules : {1, 4}) {
+        SCOPED_TRACE(modules);
+        UsbPlateSim &sim = start(walkwayOptions(modules));
+        Socket ioctl(path("ioctl"));
+        Socket control(path("PIPE1"));
+        Socket data(path("PIPE0"));
+        ASSERT_TRUE(ioctl.connected() && control.connected() && data.connected());
+        EXPECT_EQ(ask(ioctl, request(kRead, 4, 4, 0))->bytes,
+                  (Bytes{48, Bytes::value_type(modules), 1, 5}));
+        EXPECT_EQ(ask(ioctl, request(kRead, 16, 4, 16))->bytes,
+                  (Bytes{21, 22, 23, 0, 181, 182, 183, 0, 31, 32, 33, 0, 191, 192, 193, 0}));
+
+        // Configured for 100 images per second, then 300 images of a walk.
+        const int32_t word1 = 4 * 1024 + (modules - 1) * 256 + 5;
+        ASSERT_EQ(ask(ioctl, request(kWrite, 0, 131, word1, 100 * 256 + 40))->status, 1);
+        EXPECT_EQ(sim.walkwayConfiguration(),
+                  (std::array<uint8_t, 5>{5, uint8_t(modules - 1), 4, 40, 100}));
+        ASSERT_EQ(ask(ioctl, request(kWrite, 0, 132, 300, 1))->status, 1);
+        EXPECT_EQ(ask(ioctl, request(kRead, 4, 3))->bytes, (Bytes{0, 0, 300 % 256, 300 / 256}));
+
+        const auto counters = ask(ioctl, request(kRead, 8, 5));
+        ASSERT_TRUE(counters);
+        const uint32_t infoSize = u32(counters->bytes);
+        const uint32_t dataSize = u32(counters->bytes, 4);
+        EXPECT_EQ(infoSize, 2u + 6u * 300u);
+        const Bytes info = wholeBlock(control, 100000, 16384);
+        const Bytes cells = wholeBlock(data, 100000000, 8192);
+        // Whole units of 256 bytes, zeros after the block.
+        EXPECT_EQ(info.size(), (infoSize + 255) / 256 * 256);
+        EXPECT_EQ(cells.size(), (dataSize + 255) / 256 * 256);
+        EXPECT_TRUE(
+            std::all_of(cells.begin() + dataSize, cells.end(), [](uint8_t b) { return b == 0; }));
+
+        pressure::GaitOptions gait;
+        gait.modules = modules;
+        gait.frameRateHz = 100;
+        gait.imageCount = 300;
+        const pressure::GaitModel model(gait);
+        const std::vector<Bytes> images = rebuild(info, cells, 300, modules * 64);
+        size_t counted = 0;
+        for (int k = 0; k < 300; ++k) {
+            ASSERT_EQ(images[static_cast<size_t>(k)], model.image(k)) << "image " << k;
+            counted += size_t{info[2 + 6 * k + 4]} | size_t{info[2 + 6 * k + 5]} << 8;
+        }
+        EXPECT_EQ(counted, dataSize);
+        m_sim.reset();
+    }
+}
+
+TEST_F(UsbPlateSimTest, WalkwayStopsLiveAndPacedRecordings)
+{
+    PlateOptions options = walkwayOptions(2);
+    options.walkway.paced = true;
+    start(options);
+    Socket ioctl(path("ioctl"));
+    Socket control(path("PIPE1"));
+    ASSERT_EQ(ask(ioctl, request(kWrite, 0, 131, 4 * 1024 + 256 + 5, 100 * 256 + 40))->status, 1);
+    // Live: one image always ready.
+    ASSERT_EQ(ask(ioctl, request(kWrite, 0, 132, 40, 2))->status, 1);
+    EXPECT_EQ(ask(ioctl, request(kRead, 4, 3))->bytes, (Bytes{2, 0, 1, 0}));
+    EXPECT_EQ(u32(ask(ioctl, request(kRead, 8, 5))->bytes), 8u);
+    // A paced walk of 100 s is recording; stopped, it keeps what it took so far.
+    ASSERT_EQ(ask(ioctl, request(kWrite, 0, 132, 10000, 1))->status, 1);
+    ASSERT_TRUE(waitFor([&] {
+        const Bytes s = ask(ioctl, request(kRead, 4, 3))->bytes;
+        return s[0] == 1 && (s[2] | s[3] << 8) >= 2;
+    }));
+    ASSERT_EQ(ask(ioctl, request(kWrite, 0, 132, 1, 0))->status, 1);
+    const Bytes stopped = ask(ioctl, request(kRead, 4, 3))->bytes;
+    EXPECT_EQ(stopped[0], 0);
+    const int kept = stopped[2] | stopped[3] << 8;
+    EXPECT_GE(kept, 2);
+    EXPECT_LT(kept, 10000);
+    EXPECT_EQ(ask(ioctl, request(kRead, 4, 3))->bytes, stopped);
+    EXPECT_EQ(u32(ask(ioctl, request(kRead, 8, 5))->bytes), 2u + 6u * uint32_t(kept));
+}
+
+TEST_F(UsbPlateSimTest, WalkwayFaultsBreakTheHandOver)
+{
+    const auto record = [&](Socket &ioctl) {
+        ask(ioctl, request(kWrite, 0, 131, 4 * 1024 + 5, 100 * 256 + 40));
+        ask(ioctl, request(kWrite, 0, 132, 200, 1));
+        const Bytes c = ask(ioctl, request(kRead, 8, 5))->bytes;
+        return std::pair<uint32_t, uint32_t>(u32(c), u32(c, 4));
+    };
+    {
+        SCOPED_TRACE("box outside the mat");
+        PlateOptions options = walkwayOptions(1);
+        options.walkway.fault = WalkFault::BoxOutside;
+        start(options);
+        Socket ioctl(path("ioctl"));
+        Socket control(path("PIPE1"));
+        const auto [infoSize, dataSize] = record(ioctl);
+        const Bytes info = wholeBlock(control, infoSize, 16384);
+        EXPECT_EQ(info[2 + 6 * 100 + 3], 65) << "the middle image's last row";
+        m_sim.reset();
+    }
+    {
+        SCOPED_TRACE("short data block");
+        PlateOptions options = walkwayOptions(1);
+        options.walkway.fault = WalkFault::ShortBlock;
+        start(options);
+        Socket ioctl(path("ioctl"));
+        Socket data(path("PIPE0"));
+        const auto [infoSize, dataSize] = record(ioctl);
+        EXPECT_LT(wholeBlock(data, dataSize, 8192).size(), size_t{dataSize});
+        m_sim.reset();
+    }
+    {
+        SCOPED_TRACE("reset in the middle of the data block");
+        PlateOptions options = walkwayOptions(1);
+        options.walkway.fault = WalkFault::StopTransfer;
+        options.walkway.faultAfterBytes = 10000;
+        start(options);
+        Socket ioctl(path("ioctl"));
+        Socket data(path("PIPE0"));
+        record(ioctl);
+        EXPECT_EQ(piece(data, 8192)->bytes.size(), 8192u);
+        Bytes ask;
+        put(ask, 4);
+        put(ask, 8192);
+        ASSERT_TRUE(data.send(ask));
+        EXPECT_TRUE(data.closedByDevice());
+        m_sim.reset();
+    }
+    {
+        SCOPED_TRACE("no recording");
+        PlateOptions options = walkwayOptions(1);
+        options.walkway.fault = WalkFault::NoRecording;
+        start(options);
+        Socket ioctl(path("ioctl"));
+        EXPECT_EQ(record(ioctl), (std::pair<uint32_t, uint32_t>(0, 0)));
+        EXPECT_EQ(ask(ioctl, request(kRead, 4, 3))->bytes, (Bytes{1, 0, 0, 0}));
+        m_sim.reset();
+    }
+}
+
 TEST_F(UsbPlateSimTest, ProgramServesUntilTerminated)
 {
     const std::string program = std::string(VT_BIN_DIR) + "/usbplate-sim";
