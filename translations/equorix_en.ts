@@ -85,6 +85,85 @@
     </message>
 </context>
 <context>
+    <name>clinical::LoadExaminations</name>
+    <message>
+        <source>Examens</source>
+        <translation>Examinations</translation>
+    </message>
+    <message>
+        <source>Mesures</source>
+        <translation>Measures</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Titre</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Heure</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Image précédente</source>
+        <translation>Previous image</translation>
+    </message>
+    <message>
+        <source>Image suivante</source>
+        <translation>Next image</translation>
+    </message>
+    <message>
+        <source>Arrêt</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Lecture</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Statique</source>
+        <translation>Static</translation>
+    </message>
+    <message>
+        <source>Dynamique</source>
+        <translation>Dynamic</translation>
+    </message>
+    <message>
+        <source>Posturologique</source>
+        <translation>Posturology</translation>
+    </message>
+    <message>
+        <source>Couplage</source>
+        <translation>Coupling</translation>
+    </message>
+    <message>
+        <source>Posturographie</source>
+        <translation>Posturography</translation>
+    </message>
+    <message>
+        <source>Protocole : </source>
+        <translation>Protocol: </translation>
+    </message>
+    <message>
+        <source>Vous pouvez charger au maximum 8 mesures !</source>
+        <translation>You can load at most 8 measures!</translation>
+    </message>
+    <message>
+        <source>Veuillez sélectionner une mesure </source>
+        <translation>Please select a measure of </translation>
+    </message>
+</context>
+<context>
     <name>clinical::TfmBilan</name>
     <message>
         <source>Examen clinique</source>
@@ -921,6 +1000,65 @@
     </message>
 </context>
 <context>
+    <name>practice::TfmLoad</name>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Né(e) le</source>
+        <translation>Born on</translation>
+    </message>
+    <message>
+        <source>Chargement</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>&amp;Rechercher</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>N° Dossier</source>
+        <translation>File no.</translation>
+    </message>
+    <message>
+        <source>Sexe</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>Pointure</source>
+        <translation>Shoe size</translation>
+    </message>
+    <message>
+        <source>Taille</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Poids</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Supprimer</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
     <name>practice::TfmLogin</name>
     <message>
         <source>Droits d&apos;accès</source>
@@ -1003,6 +1141,55 @@
     <message>
         <source>Cette référence est en cours d&apos;utilisation ... Suppression impossible !</source>
         <translation>This reference is in use ... It cannot be deleted!</translation>
+    </message>
+</context>
+<context>
+    <name>practice::TtfCnil</name>
+    <message>
+        <source>Cnil information</source>
+        <translation>CNIL notice</translation>
+    </message>
+    <message>
+        <source>Vous allez créer une base de données informatisée de vos patients contenant des informations médicales confidentielles.
+
+La loi n° 78-17 du 6 janvier 1978 relative à l&apos;informatique, aux fichiers et aux libertés s&apos;applique à ce fichier, notamment :
+- l&apos;article 26 : toute personne peut s&apos;opposer, pour des raisons légitimes, à ce que des informations nominatives la concernant fassent l&apos;objet d&apos;un traitement ;
+- l&apos;article 34 : toute personne justifiant de son identité a le droit d&apos;interroger le responsable du fichier pour savoir s&apos;il détient des informations la concernant et d&apos;en obtenir communication ;
+- l&apos;article 40 : lorsque ce droit d&apos;accès porte sur des informations à caractère médical, celles-ci ne peuvent être communiquées à l&apos;intéressé que par l&apos;intermédiaire d&apos;un médecin qu&apos;il désigne à cet effet.
+
+En tant que responsable de ce fichier, il vous appartient de connaître les obligations liées à la conservation des informations relatives à vos patients : informer vos patients, garantir la sécurité et la confidentialité des données, n&apos;en conserver que ce qui est nécessaire au suivi médical et pendant la durée utile, répondre aux demandes d&apos;accès et de rectification.
+
+Ce traitement doit être déclaré à la Commission nationale de l&apos;informatique et des libertés (CNIL) :
+Commission nationale de l&apos;informatique et des libertés
+3, place de Fontenoy - TSA 80715
+75334 PARIS CEDEX 07
+Téléphone : 01 53 73 22 22
+Télécopie : 01 53 73 22 00
+Renseignements : site internet www.cnil.fr (formalités, fiches pratiques) et permanence de renseignement juridique par téléphone.</source>
+        <translation>You are about to create a computerised database of your patients holding confidential medical information.
+
+The French law no. 78-17 of 6 January 1978 on data processing, files and liberties applies to this file, in particular:
+- article 26: any person may object, for legitimate reasons, to the processing of personal information about them;
+- article 34: any person who proves their identity has the right to ask the keeper of the file whether it holds information about them and to obtain it;
+- article 40: when this right of access concerns medical information, that information may only be passed on to the person through a physician they designate for that purpose.
+
+As the keeper of this file, it is your duty to know the obligations tied to keeping information about your patients: inform your patients, ensure the security and confidentiality of the data, keep only what the medical follow-up needs and only for as long as it is useful, answer requests for access and correction.
+
+This processing must be declared to the French data-protection commission (CNIL):
+Commission nationale de l&apos;informatique et des libertés
+3, place de Fontenoy - TSA 80715
+75334 PARIS CEDEX 07
+Telephone: +33 1 53 73 22 22
+Fax: +33 1 53 73 22 00
+Information: web site www.cnil.fr (formalities, practical guides) and a legal information line by telephone.</translation>
+    </message>
+    <message>
+        <source>Ne plus afficher ce message</source>
+        <translation>Do not show this message again</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
     </message>
 </context>
 </TS>

@@ -85,6 +85,85 @@
     </message>
 </context>
 <context>
+    <name>clinical::LoadExaminations</name>
+    <message>
+        <source>Examens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mesures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Heure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image précédente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image suivante</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arrêt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lecture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Statique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dynamique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Posturologique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couplage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Posturographie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protocole : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous pouvez charger au maximum 8 mesures !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veuillez sélectionner une mesure </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>clinical::TfmBilan</name>
     <message>
         <source>Examen clinique</source>
@@ -921,6 +1000,65 @@
     </message>
 </context>
 <context>
+    <name>practice::TfmLoad</name>
+    <message>
+        <source>Nom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Né(e) le</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chargement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Rechercher</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>N° Dossier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sexe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pointure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taille</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Poids</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Supprimer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>practice::TfmLogin</name>
     <message>
         <source>Droits d&apos;accès</source>
@@ -1002,6 +1140,40 @@
     </message>
     <message>
         <source>Cette référence est en cours d&apos;utilisation ... Suppression impossible !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>practice::TtfCnil</name>
+    <message>
+        <source>Cnil information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous allez créer une base de données informatisée de vos patients contenant des informations médicales confidentielles.
+
+La loi n° 78-17 du 6 janvier 1978 relative à l&apos;informatique, aux fichiers et aux libertés s&apos;applique à ce fichier, notamment :
+- l&apos;article 26 : toute personne peut s&apos;opposer, pour des raisons légitimes, à ce que des informations nominatives la concernant fassent l&apos;objet d&apos;un traitement ;
+- l&apos;article 34 : toute personne justifiant de son identité a le droit d&apos;interroger le responsable du fichier pour savoir s&apos;il détient des informations la concernant et d&apos;en obtenir communication ;
+- l&apos;article 40 : lorsque ce droit d&apos;accès porte sur des informations à caractère médical, celles-ci ne peuvent être communiquées à l&apos;intéressé que par l&apos;intermédiaire d&apos;un médecin qu&apos;il désigne à cet effet.
+
+En tant que responsable de ce fichier, il vous appartient de connaître les obligations liées à la conservation des informations relatives à vos patients : informer vos patients, garantir la sécurité et la confidentialité des données, n&apos;en conserver que ce qui est nécessaire au suivi médical et pendant la durée utile, répondre aux demandes d&apos;accès et de rectification.
+
+Ce traitement doit être déclaré à la Commission nationale de l&apos;informatique et des libertés (CNIL) :
+Commission nationale de l&apos;informatique et des libertés
+3, place de Fontenoy - TSA 80715
+75334 PARIS CEDEX 07
+Téléphone : 01 53 73 22 22
+Télécopie : 01 53 73 22 00
+Renseignements : site internet www.cnil.fr (formalités, fiches pratiques) et permanence de renseignement juridique par téléphone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ne plus afficher ce message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
