@@ -50,6 +50,12 @@ const MeasureSlot &TMesures::slot(int i) const
     return validSlot(i) ? m_slots[static_cast<size_t>(i)] : empty;
 }
 
+void TMesures::setMeasureNote(int i, const QString &note)
+{
+    if (validSlot(i))
+        mutableSlot(i).measureNote = note.trimmed().isEmpty() ? QString() : note;
+}
+
 MeasureSlot &TMesures::mutableSlot(int i)
 {
     return m_slots[static_cast<size_t>(i)];

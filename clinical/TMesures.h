@@ -70,6 +70,9 @@ public:
     void setDateFormat(const QString &format) { m_dateFormat = format; }
     void setPictureSize(const QSize &size) { m_pictureSize = size; }
 
+    // The measure note of slot i, after the note of its measure record was edited.
+    void setMeasureNote(int i, const QString &note);
+
     void clearSlot(int i);
     // Every item of slot from into slot to; then tells the library.
     void copySlot(int to, int from);

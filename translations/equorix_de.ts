@@ -78,6 +78,24 @@
     </message>
 </context>
 <context>
+    <name>TfmEquorixMain</name>
+    <message>
+        <source>Cette référence est en cours d&apos;utilisation ... Suppression impossible !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>clinical::EquoraStart</name>
+    <message>
+        <source>Veuillez fermer les autres applications Kelvane !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attention ! Ludora est ouvert : vous ne pourrez pas faire d&apos;acquisition dans Equora.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>clinical::Forms</name>
     <message>
         <source>Mode édition activé ... Vous devez valider ou annuler !</source>
@@ -318,6 +336,445 @@
     </message>
     <message>
         <source>Voulez-vous vraiment supprimer </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmEquorixMain</name>
+    <message>
+        <source>&amp;Fichiers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Examen clinique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protocoles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pathologies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Correspondants</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Professions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Quitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Utilitaires</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exportation examens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importation examens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Publipostage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Statistiques</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Graphiques</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pointures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Listes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Patients par correspondant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Patients par pathologie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Patients par profession</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paramètres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cabinet médical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Droits d&apos;accès</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Langue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sommaire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rechercher</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A propos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Patient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Examen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Analyse détaillée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Graphes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comparaison</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rapport</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Courrier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouveau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recherche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modifier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imprimer la fiche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imprimer la fiche de ce patient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imprimer la liste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imprimer la liste des patients</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Identité</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>N° Dossier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date de naissance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lieu de naissance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sexe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date de création</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Utilisateur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mensurations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pointure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Poids (kg)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taille (cm)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Coordonnées</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Code postal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ville</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tél. professionnel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tél. privé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profession</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Examens antérieurs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imprimer l&apos;examen clinique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Patient et examen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protocole</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Durée (s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fréquence (Hz)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temps réel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Visualisation en temps réel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valeurs en temps réel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Poids</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inclinaison (°)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Déport (°)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mesure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Heure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistre l&apos;image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ZedizevUze</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mesure %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ouvrir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Effacer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrer le document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Police</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plate-forme absente ou défectueuse !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur DLL Veltra code : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Faire descendre le patient de la plate-forme et relancer l&apos;application pour accéder aux acquisitions !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le port de la plate-forme de force n&apos;est pas configuré : renseignez [PlatePosturo] PortComm dans VELTRA.INI.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Examen du %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 du %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun examen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ce patient est issu d&apos;un logiciel externe! Souhaitez-vous quand même modifier ce patient ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous supprimer ce patient, les examens et les mesures associés ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ajout de la profession</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 ans</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous supprimer cet examen et les mesures associées ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous supprimer cette mesure ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode édition activé ... Vous devez valider ou annuler !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suppression impossible depuis le logiciel Equora</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -705,6 +1162,29 @@
     </message>
     <message>
         <source>Voulez-vous vraiment supprimer </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmSplash</name>
+    <message>
+        <source>A propos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Posturologie clinique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chargement en cours ... Patientez S.V.P.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -78,6 +78,24 @@
     </message>
 </context>
 <context>
+    <name>TfmEquorixMain</name>
+    <message>
+        <source>Cette référence est en cours d&apos;utilisation ... Suppression impossible !</source>
+        <translation>This reference is in use ... It cannot be deleted!</translation>
+    </message>
+</context>
+<context>
+    <name>clinical::EquoraStart</name>
+    <message>
+        <source>Veuillez fermer les autres applications Kelvane !</source>
+        <translation>Please close the other Kelvane applications!</translation>
+    </message>
+    <message>
+        <source>Attention ! Ludora est ouvert : vous ne pourrez pas faire d&apos;acquisition dans Equora.</source>
+        <translation>Warning! Ludora is open: you will not be able to record in Equora.</translation>
+    </message>
+</context>
+<context>
     <name>clinical::Forms</name>
     <message>
         <source>Mode édition activé ... Vous devez valider ou annuler !</source>
@@ -319,6 +337,445 @@
     <message>
         <source>Voulez-vous vraiment supprimer </source>
         <translation>Do you really want to delete </translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmEquorixMain</name>
+    <message>
+        <source>&amp;Fichiers</source>
+        <translation>&amp;Files</translation>
+    </message>
+    <message>
+        <source>Examen clinique</source>
+        <translation>Clinical examination</translation>
+    </message>
+    <message>
+        <source>Normes</source>
+        <translation>Norms</translation>
+    </message>
+    <message>
+        <source>Protocoles</source>
+        <translation>Protocols</translation>
+    </message>
+    <message>
+        <source>Pathologies</source>
+        <translation>Pathologies</translation>
+    </message>
+    <message>
+        <source>Correspondants</source>
+        <translation>Correspondents</translation>
+    </message>
+    <message>
+        <source>Professions</source>
+        <translation>Professions</translation>
+    </message>
+    <message>
+        <source>&amp;Quitter</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>Utilitaires</source>
+        <translation>Utilities</translation>
+    </message>
+    <message>
+        <source>Exportation examens</source>
+        <translation>Export examinations</translation>
+    </message>
+    <message>
+        <source>Importation examens</source>
+        <translation>Import examinations</translation>
+    </message>
+    <message>
+        <source>Publipostage</source>
+        <translation>Mail merge</translation>
+    </message>
+    <message>
+        <source>Statistiques</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Graphiques</source>
+        <translation>Charts</translation>
+    </message>
+    <message>
+        <source>Pointures</source>
+        <translation>Shoe sizes</translation>
+    </message>
+    <message>
+        <source>Listes</source>
+        <translation>Lists</translation>
+    </message>
+    <message>
+        <source>Patients par correspondant</source>
+        <translation>Patients by referrer</translation>
+    </message>
+    <message>
+        <source>Patients par pathologie</source>
+        <translation>Patients by pathology</translation>
+    </message>
+    <message>
+        <source>Patients par profession</source>
+        <translation>Patients by profession</translation>
+    </message>
+    <message>
+        <source>&amp;Configuration</source>
+        <translation>&amp;Configuration</translation>
+    </message>
+    <message>
+        <source>Paramètres</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Cabinet médical</source>
+        <translation>Practice</translation>
+    </message>
+    <message>
+        <source>Droits d&apos;accès</source>
+        <translation>Access rights</translation>
+    </message>
+    <message>
+        <source>Langue</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Aide</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Sommaire</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>Rechercher</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>A propos</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Patient</source>
+        <translation>Patient</translation>
+    </message>
+    <message>
+        <source>Examen</source>
+        <translation>Examination</translation>
+    </message>
+    <message>
+        <source>Acquisition</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Analyse détaillée</source>
+        <translation>Detailed analysis</translation>
+    </message>
+    <message>
+        <source>Graphes</source>
+        <translation>Graphs</translation>
+    </message>
+    <message>
+        <source>Comparaison</source>
+        <translation>Comparison</translation>
+    </message>
+    <message>
+        <source>Rapport</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Courrier</source>
+        <translation>Letter</translation>
+    </message>
+    <message>
+        <source>Nouveau</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Recherche</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Modifier</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Validate</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Imprimer la fiche</source>
+        <translation>Print the record</translation>
+    </message>
+    <message>
+        <source>Imprimer la fiche de ce patient</source>
+        <translation>Print this patient&apos;s record</translation>
+    </message>
+    <message>
+        <source>Imprimer la liste</source>
+        <translation>Print the list</translation>
+    </message>
+    <message>
+        <source>Imprimer la liste des patients</source>
+        <translation>Print the list of patients</translation>
+    </message>
+    <message>
+        <source>Identité</source>
+        <translation>Identity</translation>
+    </message>
+    <message>
+        <source>N° Dossier</source>
+        <translation>File no.</translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Date de naissance</source>
+        <translation>Date of birth</translation>
+    </message>
+    <message>
+        <source>Lieu de naissance</source>
+        <translation>Place of birth</translation>
+    </message>
+    <message>
+        <source>Sexe</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>Date de création</source>
+        <translation>Created on</translation>
+    </message>
+    <message>
+        <source>Utilisateur</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Mensurations</source>
+        <translation>Measurements</translation>
+    </message>
+    <message>
+        <source>Pointure</source>
+        <translation>Shoe size</translation>
+    </message>
+    <message>
+        <source>Poids (kg)</source>
+        <translation>Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Taille (cm)</source>
+        <translation>Height (cm)</translation>
+    </message>
+    <message>
+        <source>Coordonnées</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Code postal</source>
+        <translation>Postcode</translation>
+    </message>
+    <message>
+        <source>Ville</source>
+        <translation>Town</translation>
+    </message>
+    <message>
+        <source>Tél. professionnel</source>
+        <translation>Work phone</translation>
+    </message>
+    <message>
+        <source>Tél. privé</source>
+        <translation>Home phone</translation>
+    </message>
+    <message>
+        <source>Profession</source>
+        <translation>Profession</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Examens antérieurs</source>
+        <translation>Previous examinations</translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Imprimer l&apos;examen clinique</source>
+        <translation>Print the clinical examination</translation>
+    </message>
+    <message>
+        <source>Patient et examen</source>
+        <translation>Patient and examination</translation>
+    </message>
+    <message>
+        <source>Protocole</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>Durée (s)</source>
+        <translation>Duration (s)</translation>
+    </message>
+    <message>
+        <source>Fréquence (Hz)</source>
+        <translation>Frequency (Hz)</translation>
+    </message>
+    <message>
+        <source>Temps réel</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>Visualisation en temps réel</source>
+        <translation>Live view</translation>
+    </message>
+    <message>
+        <source>&amp;Calibration</source>
+        <translation>&amp;Calibration</translation>
+    </message>
+    <message>
+        <source>Valeurs en temps réel</source>
+        <translation>Live values</translation>
+    </message>
+    <message>
+        <source>Poids</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Inclinaison (°)</source>
+        <translation>Inclination (°)</translation>
+    </message>
+    <message>
+        <source>Déport (°)</source>
+        <translation>Offset (°)</translation>
+    </message>
+    <message>
+        <source>Mesure</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>Heure</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Enregistre l&apos;image</source>
+        <translation>Saves the picture</translation>
+    </message>
+    <message>
+        <source>ZedizevUze</source>
+        <translation>ZedizevUze</translation>
+    </message>
+    <message>
+        <source>Mesure %1</source>
+        <translation>Measure %1</translation>
+    </message>
+    <message>
+        <source>Ouvrir</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Effacer</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Mode %1</source>
+        <translation>Mode %1</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Enregistrer le document</source>
+        <translation>Save the document</translation>
+    </message>
+    <message>
+        <source>Police</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Plate-forme absente ou défectueuse !</source>
+        <translation>Platform missing or faulty!</translation>
+    </message>
+    <message>
+        <source>Erreur DLL Veltra code : </source>
+        <translation>Veltra library error code: </translation>
+    </message>
+    <message>
+        <source>Faire descendre le patient de la plate-forme et relancer l&apos;application pour accéder aux acquisitions !</source>
+        <translation>Have the patient step off the platform and restart the application to record!</translation>
+    </message>
+    <message>
+        <source>Le port de la plate-forme de force n&apos;est pas configuré : renseignez [PlatePosturo] PortComm dans VELTRA.INI.</source>
+        <translation>The force plate&apos;s port is not configured: set [PlatePosturo] PortComm in VELTRA.INI.</translation>
+    </message>
+    <message>
+        <source>Examen du %1</source>
+        <translation>Examination of %1</translation>
+    </message>
+    <message>
+        <source>%1 du %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Aucun examen</source>
+        <translation>No examination</translation>
+    </message>
+    <message>
+        <source>Ce patient est issu d&apos;un logiciel externe! Souhaitez-vous quand même modifier ce patient ?</source>
+        <translation>This patient comes from external software! Do you still want to modify this patient?</translation>
+    </message>
+    <message>
+        <source>Voulez-vous supprimer ce patient, les examens et les mesures associés ?</source>
+        <translation>Delete this patient with the examinations and measures?</translation>
+    </message>
+    <message>
+        <source>Ajout de la profession</source>
+        <translation>Add the profession</translation>
+    </message>
+    <message>
+        <source>%1 ans</source>
+        <translation>%1 years</translation>
+    </message>
+    <message>
+        <source>Voulez-vous supprimer cet examen et les mesures associées ?</source>
+        <translation>Delete this examination with its measures?</translation>
+    </message>
+    <message>
+        <source>Voulez-vous supprimer cette mesure ?</source>
+        <translation>Delete this measure?</translation>
+    </message>
+    <message>
+        <source>Mode édition activé ... Vous devez valider ou annuler !</source>
+        <translation>Edit mode on ... You must validate or cancel!</translation>
+    </message>
+    <message>
+        <source>Suppression impossible depuis le logiciel Equora</source>
+        <translation>Cannot be deleted from Equora</translation>
     </message>
 </context>
 <context>
@@ -706,6 +1163,29 @@
     <message>
         <source>Voulez-vous vraiment supprimer </source>
         <translation>Do you really want to delete </translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmSplash</name>
+    <message>
+        <source>A propos</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Posturologie clinique</source>
+        <translation>Clinical posturology</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Chargement en cours ... Patientez S.V.P.</source>
+        <translation>Loading ... Please wait.</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
     </message>
 </context>
 <context>
