@@ -4,6 +4,7 @@
 #include "Plate.h"
 #include "PlatePosturo.h"
 #include "PodoModule.h"
+#include "WalkDrawing.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ namespace {
     vt::devices::registerModule();
     vt::posturo::registerModule();
     vt::podo::registerModule();
+    vt::walk::registerDrawing();
     return true;
 }();
 

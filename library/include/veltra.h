@@ -1003,7 +1003,9 @@ VT_API int32_t VTGetMatrix(int32_t id, int16_t image, uint8_t foot, const uint8_
 
 /* Pressure of the cell of image (foot as VTGetMatrix) under pixel x, y (in) of the drawing
  * window (VTInitDraw), at the acquisition's zoom and pan: the cell whose square holds the
- * point. In the pressure unit, 0 for a cell not loaded.
+ * point. In the pressure unit, 0 for a cell not loaded. A walk recorded on the walkway
+ * reads its cells against its own load reference: the body weight per cell x value / the
+ * walk's reference load (see VTResultSX).
  * Results: the pressure; VT_VALUE_OUTSIDE (-1) no drawing window, id cannot be loaded, or
  * a point beyond the last column or row; VT_ERR_BAD_IMAGE_NUMBER (-5) no acquisition
  * ("Acqui not loaded : ..." shown) or a number beyond the kind's ("Invalid img nr : ..."
@@ -1029,6 +1031,15 @@ VT_API int32_t VTSetPhasePas(int32_t p1, int32_t p2, int32_t p3);
  * image's load on that foot. 0 (or another value) reloads only. The foot is kept as the
  * acquisition's foot. Results: 1; VT_ERR_NOT_EDITABLE (-1) no acquisition to reload. */
 VT_API int32_t VTRecupOneFoot(uint8_t foot);
+
+/* Two-foot recordings whose halves both show the two feet: mode (in) 1 keeps the left foot
+ * in the first half's images (their right half, columns C/2 .. C - 1, cleared) and the
+ * right foot in the second half's (their left half cleared), recomputes both maximum
+ * images and centres each half on its own (as VTCenter with ranges 1 and 2). Any other
+ * mode reloads the current acquisition from its row.
+ * Results: 1; VT_ERR_NOT_EDITABLE (-1) mode 1 without a valid two-foot acquisition, or no
+ * row to reload. */
+VT_API int32_t VTManageGlobalFoot(int32_t mode);
 
 /* Stores a shorter sequence cut out of the current acquisition as a new row (which becomes
  * current): stored image indices (from 0) from1..to1 and from2..to2, lo the lower start
@@ -1072,7 +1083,13 @@ VT_API int32_t VTExportMatrixDyn(int32_t format);
  * any other name JPEG; a name without a folder goes into the folder "link" of the
  * application folder, and a relative name may not leave it) or copied to the clipboard.
  * The current acquisition stays as it is. image and foot choose the image as VTGetValue;
- * drawingKind and option are kept for the drawing.
+ * drawingKind and option are kept for the drawing. A walk recorded on the walkway is drawn
+ * one foot at a time: the 64 columns of the mat centred on one print, foot 1 the left
+ * foot's print, 2 the right foot's (the one on the ground at that image, else the first
+ * of that foot), any other value the print on the ground at that image (the whole mat
+ * for the maximum image or an image with nobody on the mat). With display option 28 on,
+ * VTSaveToFile also writes the colour scale (twenty labelled classes, 80 pixels wide, as
+ * high as the picture, file colours) beside the file as "<name>_scale.<extension>".
  * Results: 1; 0 id cannot be loaded, a bad image number (message as VTGetValue, shown
  * for "VTSaveToFile" or "VTCopyToClip"), a size out of range, a file name refused or
  * not written. */
@@ -1150,6 +1167,77 @@ VT_API int32_t VTGetCgCoordSX(int32_t unused, int16_t image, int32_t contact, fl
  * lane plate is unknown or the row could not be stored; VT_ERR_SX_NO_CONTACT (-2). The
  * walk stays the current acquisition. */
 VT_API int32_t VTConvertTenD(int32_t id, int32_t contactA, int32_t contactB);
+
+/* One contact of walk id (loaded when it is not current):
+ *   values  out  7 int32: first and last column along the mat, top and bottom row (-1 when
+ *                the search did not give them), first image and one past the last image in
+ *                contact (from 0; -1 unknown), foot (1 left, 2 right).
+ * Results: 1; VT_ERR_RESULT_NOT_LOADABLE (-1) the walk cannot be loaded or values NULL;
+ * VT_ERR_SX_NO_CONTACT (-2). */
+VT_API int32_t VTGetContactSX(int32_t id, int32_t contact, int32_t *values);
+
+/* ===================================================================================
+ * Walkway pictures. The walk is drawn with the pressure renderer (VTSetDrawStyle, the
+ * display-mode byte and the palette), placed plainly in its rectangle (no zoom or pan).
+ *
+ * Phase chart: one band per foot (every contact of that foot from its first image to one
+ * past its last, left red, right green), one of double support (contact i from its first
+ * image to the end of contact i - 1) and one of single support (the end of contact i to
+ * the start of contact i + 2), purple, on the palette's grey (entry 36), each bar labelled
+ * with its duration "%d ms" (".. ms" for a rate below 1 Hz), the band names "Pied
+ * gauche", "Pied droit", "Double Appui", "Simple Appui" on the left; image i of the N
+ * recorded lies at x = round(i x width / N). The bands take 115 pixels of height from the
+ * top; the picture's background is the palette's entry 0.
+ * =================================================================================== */
+
+/* Draws the maximum image of the walk id of the step table (the whole mat) into the
+ * drawing window (VTInitDraw), or with toFile 1 into "_system.bmp" of the application
+ * folder, the size of the drawing rectangle. The walk becomes the current acquisition with
+ * the weight and rate of the one current before; display option 16 is switched on.
+ * Results: VT_WALK_DRAWN (0); VT_ERR_NO_DRAWING_WINDOW (-2); VT_ERR_RESULT_NOT_LOADABLE
+ * (-1) no such walk in the step table (the window is cleared); VT_ERR_SX_WALK_NOT_DRAWN
+ * (-3) its results cannot be computed (message shown); VT_ERR_PICTURE_NOT_WRITTEN (-4). */
+VT_API int32_t VTDrawWalkSX(int32_t id, int32_t unused1, int32_t unused2, uint8_t toFile);
+
+/* The phase chart of walk id (loaded when it is not current), right - left x bottom - top
+ * pixels (1 .. 8192 each), drawn at (left, top) of window (toFile 0), or written to
+ * "_bGraph.bmp" of the application folder (toFile 1).
+ * Results: 1; VT_ERR_BAD_ARGUMENT (-1) another toFile or a size out of range;
+ * VT_ERR_RESULT_NOT_LOADABLE (-1) the walk cannot be loaded (the area is cleared);
+ * VT_ERR_NO_DRAWING_WINDOW (-2) toFile 0 without a living window; VT_ERR_SX_NOT_A_WALK
+ * (-3); VT_ERR_PICTURE_NOT_WRITTEN (-4). */
+VT_API int32_t VTDisplaySXPhases(VTWindow window, int32_t left, int32_t top, int32_t right,
+                                 int32_t bottom, int32_t id, uint8_t toFile);
+
+/* The phase chart of walk id as a picture of width x height pixels (1 .. 8192 each):
+ * VTSaveSXPhases writes it to fileName (UTF-8; ".png" PNG, ".bmp" BMP, any other name JPEG;
+ * a relative name lies in the application folder and may not leave it), VTCopySXPhases
+ * puts it on the clipboard.
+ * Results: 1; VT_ERR_BAD_ARGUMENT (-1) a size out of range or no file name;
+ * VT_ERR_RESULT_NOT_LOADABLE (-1); VT_ERR_SX_NOT_A_WALK (-3); VT_ERR_PICTURE_NOT_WRITTEN
+ * (-4) not written or no clipboard. */
+VT_API int32_t VTSaveSXPhases(int32_t id, int32_t width, int32_t height, const char *fileName);
+VT_API int32_t VTCopySXPhases(int32_t id, int32_t width, int32_t height);
+
+/* One foot of walk id (loaded when it is not current) at one image: the 64 columns of the
+ * mat centred on one print, every row, over that print's silhouette in the maximum image,
+ * with the path of the print's centre of pressure from its first image to this one (line
+ * colour) ending in a red cross, and the foot's name and the time since its heel struck.
+ *   image    in  image number, 1 .. N + 1 (N + 1: the maximum image).
+ *   contact  in  the print (0 .. contacts - 1), or -1: the print on the ground at that
+ *                image (of those in contact the last to strike; otherwise the next to
+ *                strike, after the last one the last one).
+ *   option   in  with contact -1: 1 only a left print, 2 only a right print (the last of
+ *                that foot to have struck, else its first), any other value either foot.
+ *   mode     in  1 and 3: a 400 x 400 picture written to "_system.bmp" of the application
+ *                folder; 2: the same picture on the clipboard; any other value: the drawing
+ *                window's rectangle.
+ * Results: 1; VT_ERR_NO_DRAWING_WINDOW (-2); VT_ERR_SX_FOOT_NOT_LOADED (-3) (the window is
+ * cleared); VT_ERR_SX_FOOT_NOT_A_WALK (-4); VT_ERR_BAD_IMAGE_NUMBER (-5) ("Invalid img
+ * nr : ..." shown for "VTDrawSXFoot"); VT_ERR_SX_NO_PRINT (-6); VT_ERR_SX_FOOT_NOT_WRITTEN
+ * (-7). */
+VT_API int32_t VTDrawSXFoot(int32_t id, int16_t image, int32_t contact, int32_t option,
+                            uint8_t mode);
 
 /* ===================================================================================
  * Pressure-plate stabilometry: the path of the centre of pressure over the images of a

@@ -163,6 +163,21 @@
 #define VT_ERR_SX_ZONE_NOT_VALID     (-3)  /* VTGetCgCoordSX: the contact's zone holds fewer
                                               than two units of load in that image */
 
+/* ---- Walkway pictures (VTDrawWalkSX, VTDisplaySXPhases, VTSaveSXPhases, VTCopySXPhases,
+ *      VTDrawSXFoot) -------------------------------------------------------------------- */
+#define VT_WALK_DRAWN                  0   /* VTDrawWalkSX: drawn (or written) */
+#define VT_ERR_SX_WALK_NOT_DRAWN     (-3)  /* VTDrawWalkSX: the walk's results cannot be
+                                              computed (message shown) */
+#define VT_ERR_SX_NOT_A_WALK         (-3)  /* VTDisplaySXPhases, VTSaveSXPhases, VTCopySXPhases:
+                                              the recording is not a walk (kind 5) */
+#define VT_ERR_SX_FOOT_NOT_LOADED    (-3)  /* VTDrawSXFoot: the walk cannot be loaded (the
+                                              drawing window is cleared) */
+#define VT_ERR_SX_FOOT_NOT_A_WALK    (-4)  /* VTDrawSXFoot: the recording is not a walk */
+#define VT_ERR_SX_NO_PRINT           (-6)  /* VTDrawSXFoot: the print asked for does not exist,
+                                              or the walk has none */
+#define VT_ERR_SX_FOOT_NOT_WRITTEN   (-7)  /* VTDrawSXFoot: the picture could not be written or
+                                              copied */
+
 /* Earlier spelling of VT_ERR_TRIAL_KEPT, kept for hosts written against it. */
 #define VT_TRIAL_KEPT VT_ERR_TRIAL_KEPT
 

@@ -97,6 +97,12 @@ VT_API int32_t VTRecupOneFoot(uint8_t foot)
                                   [&] { return vt::podo::keepOneFoot(foot); });
 }
 
+VT_API int32_t VTManageGlobalFoot(int32_t mode)
+{
+    return vt::guardedInitialised("VTManageGlobalFoot", VT_ERR_NOT_EDITABLE,
+                                  [&] { return vt::podo::manageGlobalFoot(mode); });
+}
+
 VT_API int32_t VTCreateIntermediateSeq(int32_t from1, int32_t to1, int32_t from2, int32_t to2,
                                        int32_t *count, int32_t *duration)
 {

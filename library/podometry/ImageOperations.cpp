@@ -2,6 +2,8 @@
 
 #include "AcquisitionResults.h"
 #include "AcquisitionStore.h"
+#include "ColorLegend.h"
+#include "Config.h"
 #include "ImageMoves.h"
 #include "ImageNumberCheck.h"
 #include "ImageSequence.h"
@@ -13,6 +15,7 @@
 #include "PlateModels.h"
 #include "PressureDrawing.h"
 #include "QtHost.h"
+#include "WalkwayPictures.h"
 #include "WindowBinding.h"
 #include "veltra.h"
 
@@ -27,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace vt::podo {
 
@@ -46,6 +50,12 @@ constexpr double kWholePercent = 100.0;
 constexpr int kKindUnused = 3;
 
 constexpr char kExportFolderName[] = "link";
+constexpr int kOptionSaveColourScale = 28;
+constexpr int kGlobalFootHalves = 1;
+// The colour scale saved beside a picture: a column of the twenty classes, each labelled.
+constexpr int kScalePictureWidthPx = 80;
+constexpr int kScaleLabelStep = 1;
+constexpr int kTwentyClassLegend = 0;
 constexpr char kValueFunction[] = "VTGetValue";
 constexpr char kSaveFunction[] = "VTSaveToFile";
 constexpr char kCopyFunction[] = "VTCopyToClip";
@@ -55,6 +65,7 @@ struct OperationState : ModuleState
     PhaseSplit split;
     std::array<int32_t, 2> footImageMs{kNotMeasured, kNotMeasured};
     CentringOffsets offsets;
+    WalkwayPictureCalls walkway;
 };
 
 OperationState &opState()
@@ -258,6 +269,34 @@ template <typename Body> bool withAcquisitionCopy(int32_t id, Body &&body)
     return body(copy);
 }
 
+bool isWalkwayWalk(const TAcqui &a)
+{
+    return a.kind == kKindSteps && a.plate.typeNumber == kPlateWalkway;
+}
+
+// Columns first .. first + kWalkwayFootColumns - 1 of every row of image (0 beyond the mat).
+std::vector<uint8_t> footLaneCells(const ImageView &image, int first)
+{
+    const int rows = image.geometry.rows;
+    std::vector<uint8_t> lane(size_t(kWalkwayFootColumns) * size_t(rows), 0);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < kWalkwayFootColumns; ++c) {
+            const int column = first + c;
+            if (column >= 0 && column < image.geometry.columns)
+                lane[size_t(r) * kWalkwayFootColumns + size_t(c)] = image.at(column, r);
+        }
+    return lane;
+}
+
+// The name of the colour scale saved beside picture path: "<name>_scale.<suffix>".
+QString colourScalePath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString base = info.completeBaseName() + QStringLiteral("_scale");
+    return info.dir().filePath(suffix.isEmpty() ? base : base + QLatin1Char('.') + suffix);
+}
+
 // The picture of one image of acquisition a for the picture exports, or a null picture.
 QImage pictureOf(const char *exportName, const TAcqui &a, const PictureRequest &request)
 {
@@ -272,7 +311,16 @@ QImage pictureOf(const char *exportName, const TAcqui &a, const PictureRequest &
     const ImageView view = imageOf(a, index);
     if (view.cells == nullptr)
         return {};
-    const PressureImage image{view.cells, view.geometry.columns, view.geometry.rows};
+    PressureImage image{view.cells, view.geometry.columns, view.geometry.rows};
+    // A walk is drawn one foot at a time: the lane of the print the foot argument names.
+    std::vector<uint8_t> lane;
+    const auto &footLane = opState().walkway.footLane;
+    if (isWalkwayWalk(a) && footLane) {
+        if (const auto first = footLane(a, index, request.foot)) {
+            lane = footLaneCells(view, *first);
+            image = PressureImage{lane.data(), kWalkwayFootColumns, view.geometry.rows};
+        }
+    }
     RenderSettings settings = currentRenderSettings(a.plate.typeNumber, a.noiseThreshold);
     // Files and the clipboard are for paper: the printing colours.
     settings.palette = colors::printingPalette(settings.palette);
@@ -418,6 +466,10 @@ double valueAt(int32_t id, int16_t image, uint8_t foot, int32_t x, int32_t y)
     const uint8_t v = view.at(pick.column, pick.row);
     if (v <= a.noiseThreshold)
         return 0.0;
+    // A walk's cells are read against the walk's own load reference.
+    const auto &walkPressure = opState().walkway.cellPressure;
+    if (isWalkwayWalk(a) && walkPressure)
+        return walkPressure(a, v).value_or(0.0);
     const AcquisitionResults &results = acquisitionResults(a);
     if (size_t(index) >= results.images.size())
         return 0.0;
@@ -625,8 +677,49 @@ bool savePicture(const PictureRequest &request, const char *file, int32_t option
         return false;
     return withAcquisitionCopy(request.id, [&](const TAcqui &a) {
         const QImage picture = pictureOf(kSaveFunction, a, request);
-        return !picture.isNull() && writePicture(picture, path);
+        if (picture.isNull() || !writePicture(picture, path))
+            return false;
+        if (!config().display.isOn(kOptionSaveColourScale))
+            return true;
+        colors::LegendStyle style;
+        style.labelStep = kScaleLabelStep;
+        style.kind = kTwentyClassLegend;
+        style.forFile = true;
+        const QString scale = colourScalePath(path);
+        const bool written = colors::saveColorLegend(0, 0, kScalePictureWidthPx,
+                                                     picture.height(), style, scale);
+        if (!written)
+            logLine(QStringLiteral("VTSaveToFile : cannot write ") + scale);
+        return written;
     });
+}
+
+WalkwayPictureCalls &walkwayPictureCalls()
+{
+    return opState().walkway;
+}
+
+int32_t manageGlobalFoot(int32_t mode)
+{
+    TAcqui &a = currentAcquisition();
+    if (mode != kGlobalFootHalves) {
+        if (a.id < 0 || loadAcquisition(a.id) <= 0)
+            return VT_ERR_NOT_EDITABLE;
+        return VT_OK;
+    }
+    if (!a.valid || a.kind != kKindDynamic || !holdsImages(a, 0, a.imageCount + 2))
+        return VT_ERR_NOT_EDITABLE;
+    // Each half of a recording that saw both feet keeps its own foot: the left foot's
+    // images lose their right half, the right foot's their left half. The maximum images
+    // follow before each half is centred on its own.
+    const int half = a.imageCount / 2;
+    const ImageGeometry g = geometryOf(a);
+    clearOtherFoot(imageData(a, 0), half, g, kFootLeft);
+    clearOtherFoot(imageData(a, half), a.imageCount - half, g, kFootRight);
+    recomputeMaximumImages(a);
+    centreRange(a, kRangeFirstHalf, CentringOrder::VerticalFirst, true);
+    centreRange(a, kRangeSecondHalf, CentringOrder::VerticalFirst, true);
+    return VT_OK;
 }
 
 bool copyPicture(const PictureRequest &request)

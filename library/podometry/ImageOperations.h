@@ -42,6 +42,10 @@ int32_t setStepPhaseSplit(int32_t p1, int32_t p2, int32_t p3);
 PhaseSplit stepPhaseSplit();
 // VTRecupOneFoot.
 int32_t keepOneFoot(uint8_t foot);
+// VTManageGlobalFoot: mode 1 keeps each foot in its half of a two-foot recording (the
+// left half of the first half's images, the right half of the second's) and centres each
+// half; any other mode reloads the acquisition.
+int32_t manageGlobalFoot(int32_t mode);
 // VTCreateIntermediateSeq.
 int32_t createIntermediateSequence(int32_t from1, int32_t to1, int32_t from2, int32_t to2,
                                    int32_t *count, int32_t *durationMs);

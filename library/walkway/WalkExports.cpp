@@ -3,12 +3,12 @@
 // in one image, and a two-foot dynamic recording built from two contacts of the walk.
 #include "AcquisitionStore.h"
 #include "Config.h"
-#include "GaitResults.h"
 #include "Guard.h"
 #include "ImageSequence.h"
 #include "ImageStream.h"
 #include "Modules.h"
 #include "RecordList.h"
+#include "WalkResults.h"
 #include "veltra.h"
 
 #include <QDebug>
@@ -34,97 +34,19 @@ constexpr float kImageRecordForce = 850.0f;
 constexpr double kHundredths = 100.0;
 // The two-foot recording built from two contacts: a LANE64 lane of 64 × 64 cells.
 constexpr int32_t kLane64Plate = 10;
-constexpr int kLaneCells = 64;
-constexpr int kPressureUnitKPa = 1;
+constexpr int kLaneCells = kFootLaneColumns;
 constexpr double kMmToCm = 0.1;
 constexpr double kCmToDisplay = 10.0; // the length factor converts millimetres
 
-// The gait results of the walkway object, kept until another acquisition or other units
-// are asked for.
-struct WalkState : ModuleState
+// Half prints count the cells on the pressure-centre line (set by -9, cleared by -2).
+struct HalfPrintChoice : ModuleState
 {
-    int32_t id = -1;
-    float pressureFactor = 0.0f;
-    int pressureUnit = -1;
-    WalkGeometry geometry;
-    GaitSettings settings;
-    TSxResults results;
-    // Half prints count the cells on the pressure-centre line (set by -9, cleared by -2).
     bool countLine = false;
-
-    void relocated() override { id = -1; }
 };
 
-WalkState &walkState()
+HalfPrintChoice &halfPrintChoice()
 {
-    return moduleState<WalkState>();
-}
-
-// Makes id current unless it already is.
-bool makeCurrent(int32_t id)
-{
-    const TAcqui &a = currentAcquisition();
-    if (a.valid && a.id == id)
-        return true;
-    return loadAcquisition(id) > 0;
-}
-
-WalkGeometry geometryOfWalk(const TAcqui &a)
-{
-    WalkGeometry g;
-    g.rows = a.plate.rows;
-    g.columns = g.rows > 0 ? a.imageSize / g.rows : 0;
-    g.cellWidthMm = a.plate.cellWidthMm;
-    g.cellHeightMm = a.plate.cellHeightMm;
-    return g;
-}
-
-// The gait results of the current acquisition, computed when they belong to another one;
-// nullptr for a static recording or a stream that does not hold its images.
-const WalkState *upToDate()
-{
-    TAcqui &a = currentAcquisition();
-    WalkState &s = walkState();
-    const float factor = config().units.pressureFactor;
-    const int unit = config().values.unitPressure;
-    if (s.id == a.id && a.id >= 0 && s.pressureFactor == factor && s.pressureUnit == unit)
-        return &s;
-    if (a.kind == kKindStatic) {
-        qDebug().noquote() << QStringLiteral(
-            "pourkoi ca passe Dans SXResults.calculate pour une static HEIN ????");
-        return nullptr;
-    }
-    s.id = -1;
-    s.geometry = geometryOfWalk(a);
-    s.settings.weightKg = a.weight;
-    s.settings.threshold = a.noiseThreshold;
-    s.settings.imagePeriodMs = static_cast<float>(a.imagePeriodMs);
-    s.settings.pressureUnitFactor = factor;
-    s.settings.pressureInKPa = unit == kPressureUnitKPa;
-    const auto *cells = reinterpret_cast<const uint8_t *>(a.images.constData());
-    const std::span<const uint8_t> stream(cells, static_cast<size_t>(a.images.size()));
-    if (s.geometry.cellCount() <= 0 || a.imageCount < 1 ||
-        stream.size() <
-            static_cast<size_t>(s.geometry.cellCount()) * static_cast<size_t>(a.imageCount + 1)) {
-        qDebug().noquote() << QStringLiteral("TSxResults.Calculate : Exception");
-        return nullptr;
-    }
-    s.results = computeGait(stream, a.imageCount, s.geometry, s.settings);
-    for (const std::string &line : s.results.diagnostics)
-        qDebug().noquote() << QString::fromStdString(line);
-    s.id = a.id;
-    s.pressureFactor = factor;
-    s.pressureUnit = unit;
-    return &s;
-}
-
-// Loads id and brings its results up to date; nullptr when it cannot be loaded or is not
-// a walk.
-const WalkState *resultsOf(int32_t id)
-{
-    if (!makeCurrent(id))
-        return nullptr;
-    return upToDate();
+    return moduleState<HalfPrintChoice>();
 }
 
 double forceFactor(const GaitSettings &settings)
@@ -182,16 +104,6 @@ void copyLane(const TAcqui &walk, const WalkGeometry &g, int32_t index, int firs
         }
 }
 
-// First column of a contact's 64-column lane: the print centred, at its start when it is
-// longer, never before column 0.
-int laneStart(const Contact &c)
-{
-    const int length = c.endColumn - c.startColumn + 1;
-    if (length > kLaneCells)
-        return c.startColumn;
-    return std::max(0, c.startColumn - (kLaneCells - length) / 2);
-}
-
 } // namespace
 
 } // namespace vt::walk
@@ -204,7 +116,7 @@ VT_API int32_t VTResultSX(int32_t id, int32_t index, int32_t contact, VTRecordLi
     return vt::guardedInitialised("VTResultSX", VT_ERR_INTERNAL, [&]() -> int32_t {
         if (list == nullptr)
             return VT_ERR_BAD_ARGUMENT;
-        const WalkState *s = resultsOf(id);
+        const WalkResults *s = gaitResultsOfId(id);
         if (s == nullptr)
             return VT_ERR_RESULT_NOT_LOADABLE;
         const TSxResults &r = s->results;
@@ -229,7 +141,7 @@ VT_API int32_t VTResultSX(int32_t id, int32_t index, int32_t contact, VTRecordLi
         if (contact < 0 || contact >= r.contactCount)
             return VT_ERR_SX_NO_CONTACT;
         if (index == kIndexHalvesWithLine || index == kIndexHalves || index == kIndexHalvesRatio) {
-            WalkState &state = walkState();
+            HalfPrintChoice &state = halfPrintChoice();
             if (index != kIndexHalvesRatio)
                 state.countLine = index == kIndexHalvesWithLine;
             const vt::TAcqui &a = vt::currentAcquisition();
@@ -287,7 +199,7 @@ VT_API int32_t VTGetSummarySXCalculation(int32_t id, uint8_t *firstFoot, int32_t
     return vt::guardedInitialised("VTGetSummarySXCalculation", VT_ERR_INTERNAL, [&]() -> int32_t {
         if (firstFoot == nullptr || contactCount == nullptr)
             return VT_ERR_BAD_ARGUMENT;
-        const WalkState *s = resultsOf(id);
+        const WalkResults *s = gaitResultsOfId(id);
         if (s == nullptr)
             return VT_ERR_RESULT_NOT_LOADABLE;
         *firstFoot = s->results.firstFoot;
@@ -306,7 +218,7 @@ VT_API int32_t VTGetCgCoordSX(int32_t unused, int16_t image, int32_t contact, fl
         const vt::TAcqui &a = vt::currentAcquisition();
         if (!a.valid)
             return VT_ERR_SX_IMAGE_OUT_OF_RANGE;
-        const WalkState *s = upToDate();
+        const WalkResults *s = gaitResultsOf(a);
         if (s == nullptr)
             return VT_ERR_SX_IMAGE_OUT_OF_RANGE;
         const TSxResults &r = s->results;
@@ -339,7 +251,7 @@ VT_API int32_t VTConvertTenD(int32_t id, int32_t contactA, int32_t contactB)
 {
     using namespace vt::walk;
     return vt::guardedInitialised("VTConvertTenD", VT_ERR_INTERNAL, [&]() -> int32_t {
-        const WalkState *s = resultsOf(id);
+        const WalkResults *s = gaitResultsOfId(id);
         if (s == nullptr)
             return VT_ERR_RESULT_NOT_LOADABLE;
         const TSxResults &r = s->results;
@@ -366,8 +278,8 @@ VT_API int32_t VTConvertTenD(int32_t id, int32_t contactA, int32_t contactB)
         const size_t laneSize = static_cast<size_t>(kLaneCells * kLaneCells);
         QByteArray stream(static_cast<qsizetype>(laneSize * static_cast<size_t>(n + 2)), '\0');
         auto *out = reinterpret_cast<uint8_t *>(stream.data());
-        const int leftStart = laneStart(left);
-        const int rightStart = r.contactCount >= 2 ? laneStart(right) : kLaneCells;
+        const int leftStart = footLaneStart(left);
+        const int rightStart = r.contactCount >= 2 ? footLaneStart(right) : kFootLaneColumns;
         const Contact &rightSource = r.contactCount >= 2 ? right : left;
         for (int32_t k = 0; k < half; ++k) {
             const int32_t li = left.firstImage + k;
