@@ -283,6 +283,7 @@ void registerDrawing()
 {
     ModuleSteps steps;
     steps.name = "walkway drawing";
+    steps.initAt = InitStep::Workers;
     steps.init = [](const InitOptions &) {
         installPictureCalls();
         return 0;
