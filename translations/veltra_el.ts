@@ -197,6 +197,25 @@ unkown interface type</source>
     </message>
 </context>
 <context>
+    <name>VeltraWalkway</name>
+    <message>
+        <source>Pied gauche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pied droit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double Appui</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Simple Appui</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>vt::TfmMsgBox</name>
     <message>
         <source>&amp;Ok</source>

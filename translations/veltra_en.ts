@@ -205,6 +205,25 @@ unkown interface type</source>
     </message>
 </context>
 <context>
+    <name>VeltraWalkway</name>
+    <message>
+        <source>Pied gauche</source>
+        <translation>Left foot</translation>
+    </message>
+    <message>
+        <source>Pied droit</source>
+        <translation>Right foot</translation>
+    </message>
+    <message>
+        <source>Double Appui</source>
+        <translation>Double support</translation>
+    </message>
+    <message>
+        <source>Simple Appui</source>
+        <translation>Single support</translation>
+    </message>
+</context>
+<context>
     <name>vt::TfmMsgBox</name>
     <message>
         <source>&amp;Ok</source>
