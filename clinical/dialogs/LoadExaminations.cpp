@@ -36,7 +36,8 @@ constexpr int kExamListHeightPx = 120;
 constexpr int kExamListFullHeightPx = 240;
 // The measure preview, square like the analysis drawing.
 constexpr int kPreviewSidePx = 240;
-// Trajectory drawing: 440 mm across, around the polygon centre, no background.
+// Trajectory drawing as the library lays out the plate: 440 mm across, around the polygon
+// centre, no background.
 constexpr float kPreviewZoom = 1.0f;
 constexpr uint8_t kPreviewReference = 0;
 constexpr uint8_t kPreviewBackgroundNone = 0;
@@ -394,14 +395,31 @@ void LoadExaminations::examinationSelectionChanged()
     Q_EMIT listsChanged();
 }
 
+namespace {
+
+// Makes row the list's current row, alone selected, unless it is current already (a click
+// with the selection keys keeps the others).
+void selectRowOf(QTableView *view, int row)
+{
+    if (row < 0 || row >= view->model()->rowCount() || view->currentIndex().row() == row)
+        return;
+    view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
+                                            QItemSelectionModel::ClearAndSelect |
+                                                QItemSelectionModel::Rows);
+}
+
+} // namespace
+
 void LoadExaminations::examinationClicked(int row)
 {
+    selectRowOf(m_examList, row);
     showExamination(row);
     Q_EMIT pageRequested(kExamPage);
 }
 
 void LoadExaminations::measureClicked(int row)
 {
+    selectRowOf(m_measureList, row);
     showMeasure(row);
     Q_EMIT pageRequested(kMeasurePage);
 }

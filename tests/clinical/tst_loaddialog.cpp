@@ -446,3 +446,53 @@ TEST_F(LoadDialog, WheelMovesTheCurrentRowOfEachList)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LoadDialog, DynamicRecordingsAreSteppedAndPlayedImageByImage)
+{
+    const int patient = addPatient(QStringLiteral("MOREL"));
+    const int exam = addExamination(patient, QStringLiteral("Podologie"), QDate(2026, 4, 1));
+    addMeasures(exam, 1, QStringLiteral("S"));
+    const int dynamic = insert(QStringLiteral("INSERT INTO Mesure (HEURE, TYPE, NBIMAGE, "
+                                              "FREQUENCE, FK_EXA, FK_DAT) VALUES "
+                                              "('10:00:00', 'D', 3, 50, ?, 0)"),
+                               {exam});
+    ASSERT_GT(dynamic, 0);
+    practice::TfmLoad &dialog = open();
+    dialog.selectPatient(patient);
+    auto *previous = child<QPushButton>(dialog, "B_Prev");
+    auto *play = child<QPushButton>(dialog, "B_Play");
+    auto *next = child<QPushButton>(dialog, "B_Next");
+
+    // A static image has nothing to step through.
+    detail().measureClicked(0);
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_FALSE(play->isEnabled());
+
+    detail().measureClicked(1);
+    ASSERT_TRUE(next->isEnabled());
+    EXPECT_EQ(detail().previewImage(), 1);
+    const struct
+    {
+        QPushButton *button;
+        int image;
+    } kSteps[] = {{next, 2}, {next, 3}, {next, 1}, {previous, 3}, {previous, 2}};
+    for (const auto &s : kSteps) {
+        s.button->click();
+        EXPECT_EQ(detail().previewImage(), s.image);
+    }
+    // Playing steps on by itself and loops past the last image.
+    play->click();
+    EXPECT_TRUE(detail().playing());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return detail().previewImage() == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return detail().previewImage() == 2; }, 10000));
+    play->click();
+    EXPECT_FALSE(detail().playing());
+    // Another measure stops the play.
+    play->click();
+    detail().measureClicked(0);
+    EXPECT_FALSE(detail().playing());
+}
+
+} // namespace
