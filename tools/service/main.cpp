@@ -19,6 +19,10 @@
 //                               print it as a text grid (one character per cell)
 //   veltra-service plate ghosts build the ghost-cell list of an unloaded QUADRIX or HVLQUAD
 //                               plate and print how many cells it holds
+//   veltra-service walk results <id>
+//                               the gait of a stored walk (WalkCommands.cpp)
+//   veltra-service walk chart <id> --out FILE.png
+//                               its phase chart as a picture
 //
 // record, params and the plate commands need the database EQUORIX as registered
 // (equorix-db init <folder> --alias EQUORIX); they never create it nor move the alias.
@@ -27,6 +31,7 @@
 //
 // The exit code is 0 when the operation succeeded, otherwise the library's (negative)
 // result turned positive, so scripts can tell the failures apart.
+#include "WalkCommands.h"
 #include "veltra_records.h"
 #include "veltra.h"
 
@@ -129,7 +134,12 @@ void usage()
               "               read one corrected image of the pressure plate, write it as a\n"
               "               PGM file and print it as a text grid\n"
               "  plate ghosts build the ghost-cell list (QUADRIX, HVLQUAD; nobody on the\n"
-              "               plate) and print its count");
+              "               plate) and print its count\n"
+              "  walk results <id>\n"
+              "               the gait of a stored walk: contacts, steps, strides, speed,\n"
+              "               cadence and the per-foot table\n"
+              "  walk chart <id> --out FILE.png\n"
+              "               write the walk's phase chart as a picture");
 }
 
 // Initialises the library as the clinical program does (posturography mode). Returns the
@@ -211,6 +221,8 @@ const char *recordResultText(int32_t result)
     }
 }
 
+} // namespace
+
 // The database EQUORIX as it is registered: checked, never created nor moved (that is
 // equorix-db init's job), so a folder that is missing, unplugged or of another version
 // stops the command before anyone stands on the plate. Returns the check's result.
@@ -227,6 +239,8 @@ int32_t checkDatabase()
                  kDatabaseName, db, databaseResultText(db), kDatabaseName);
     return db;
 }
+
+namespace {
 
 // record: the database EQUORIX is checked, the library initialised, a hidden drawing
 // window given to it, and the trial validated as soon as the library waits for it. The
@@ -577,6 +591,8 @@ int main(int argc, char **argv)
         return live(argc, argv);
     if (command == "plate")
         return plate(argc, argv);
+    if (command == "walk")
+        return walk(argc, argv);
     if (command == "-h" || command == "--help") {
         usage();
         return 0;
