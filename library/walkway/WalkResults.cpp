@@ -21,7 +21,11 @@ struct WalkResultsState : ModuleState
 {
     WalkResults kept;
 
-    void relocated() override { kept.id = -1; }
+    void relocated() override
+    {
+        kept.id = -1;
+        kept.stream.clear();
+    }
 };
 
 WalkResultsState &resultsState()
@@ -67,7 +71,10 @@ const WalkResults *gaitResultsOf(const TAcqui &a)
     WalkResults &s = resultsState().kept;
     const float factor = config().units.pressureFactor;
     const int unit = config().values.unitPressure;
-    if (s.id == a.id && a.id >= 0 && s.pressureFactor == factor && s.pressureUnit == unit)
+    const bool sameImages = s.stream.constData() == a.images.constData()
+                            && s.stream.size() == a.images.size();
+    if (s.id == a.id && a.id >= 0 && sameImages && s.pressureFactor == factor
+        && s.pressureUnit == unit)
         return &s;
     if (a.kind == kKindStatic) {
         qDebug().noquote() << QStringLiteral(
@@ -75,6 +82,7 @@ const WalkResults *gaitResultsOf(const TAcqui &a)
         return nullptr;
     }
     s.id = -1;
+    s.stream.clear();
     s.geometry = geometryOfWalk(a);
     s.settings.weightKg = a.weight;
     s.settings.threshold = a.noiseThreshold;
@@ -93,6 +101,7 @@ const WalkResults *gaitResultsOf(const TAcqui &a)
     for (const std::string &line : s.results.diagnostics)
         qDebug().noquote() << QString::fromStdString(line);
     s.id = a.id;
+    s.stream = a.images;
     s.pressureFactor = factor;
     s.pressureUnit = unit;
     return &s;
@@ -108,6 +117,7 @@ const WalkResults *gaitResultsOfId(int32_t id)
 void forgetGaitResults()
 {
     resultsState().kept.id = -1;
+    resultsState().kept.stream.clear();
 }
 
 } // namespace vt::walk

@@ -7,6 +7,8 @@
 #include "GaitResults.h"
 #include "TAcqui.h"
 
+#include <QByteArray>
+
 #include <cstdint>
 
 namespace vt::walk {
@@ -14,6 +16,9 @@ namespace vt::walk {
 struct WalkResults
 {
     int32_t id = -1; // ID_Acq the results belong to; -1 none
+    // The image stream they were computed from, shared: an acquisition that holds other
+    // images (edited, or another row under the same number) is computed again.
+    QByteArray stream;
     float pressureFactor = 0.0f;
     int pressureUnit = -1;
     WalkGeometry geometry;
@@ -40,7 +45,7 @@ int footLaneStart(const Contact &contact);
 bool makeCurrent(int32_t id);
 
 // The gait results of acquisition (the current one or a copy of it), computed when the
-// kept ones belong to another acquisition or other units; nullptr for a static recording
+// kept ones belong to another acquisition, other images or other units; nullptr for a static recording
 // or a stream that does not hold its images (both logged on the debugger channel).
 const WalkResults *gaitResultsOf(const TAcqui &acquisition);
 

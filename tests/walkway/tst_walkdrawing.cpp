@@ -532,6 +532,12 @@ TEST_F(WalkDrawingTest, ContactTableOfAWalk)
     }
     int32_t c[7] = {};
     EXPECT_EQ(VTGetContactSX(id, 3, c), VT_ERR_SX_NO_CONTACT);
+    // Moved one cell along the mat, the walk's contacts follow.
+    ASSERT_EQ(VTGetContactSX(id, 0, c), VT_OK);
+    const int32_t start = c[0];
+    ASSERT_EQ(VTMove(0, 2), VT_OK);
+    ASSERT_EQ(VTGetContactSX(id, 0, c), VT_OK);
+    EXPECT_EQ(c[0], start + 1);
     EXPECT_EQ(VTGetContactSX(id, 0, nullptr), VT_ERR_RESULT_NOT_LOADABLE);
 }
 
