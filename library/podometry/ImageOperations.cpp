@@ -686,8 +686,8 @@ bool savePicture(const PictureRequest &request, const char *file, int32_t option
         style.kind = kTwentyClassLegend;
         style.forFile = true;
         const QString scale = colourScalePath(path);
-        const bool written = colors::saveColorLegend(0, 0, kScalePictureWidthPx,
-                                                     picture.height(), style, scale);
+        const bool written =
+            colors::saveColorLegend(0, 0, kScalePictureWidthPx, picture.height(), style, scale);
         if (!written)
             logLine(QStringLiteral("VTSaveToFile : cannot write ") + scale);
         return written;

@@ -97,8 +97,8 @@ std::vector<PhaseBar> phaseBars(const TSxResults &r)
     const auto contact = [&](int i) -> const Contact & { return r.contacts[size_t(i)]; };
     for (int i = 0; i < count; ++i) {
         if (known(contact(i)))
-            bars.push_back({r.isLeft(i) ? kPhaseBandLeft : kPhaseBandRight,
-                            contact(i).firstImage, contact(i).lastImage});
+            bars.push_back({r.isLeft(i) ? kPhaseBandLeft : kPhaseBandRight, contact(i).firstImage,
+                            contact(i).lastImage});
     }
     for (int i = 1; i < count; ++i) {
         if (known(contact(i)) && known(contact(i - 1)))
@@ -139,8 +139,7 @@ bool paintPhaseChart(QPainter &p, const QSize &size, const TSxResults &results, 
     p.setRenderHint(QPainter::TextAntialiasing, true);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(kFontPx);
-    font.setWeight(static_cast<QFont::Weight>(style.japanese ? kJapaneseFontWeight
-                                                             : kFontWeight));
+    font.setWeight(static_cast<QFont::Weight>(style.japanese ? kJapaneseFontWeight : kFontWeight));
     p.setFont(font);
     p.setPen(QPen(kOutlineColour, 1));
 

@@ -66,8 +66,8 @@ struct PhaseChartStyle
 // Paints the chart of a walk of `recorded` images into a size picture at painter's origin.
 // False, nothing drawn, when the results do not hold recorded + 1 images or the size is
 // empty (the first logged as "display phases :  nb res %d, nb img %d").
-bool paintPhaseChart(QPainter &painter, const QSize &size, const TSxResults &results,
-                     int recorded, float frequencyHz, const PhaseChartStyle &style);
+bool paintPhaseChart(QPainter &painter, const QSize &size, const TSxResults &results, int recorded,
+                     float frequencyHz, const PhaseChartStyle &style);
 
 // The chart as a picture of size; a null picture when paintPhaseChart refuses.
 QImage renderPhaseChart(const QSize &size, const TSxResults &results, int recorded,

@@ -85,10 +85,10 @@ QString picturePath(const QString &name)
 bool writePicture(const QImage &picture, const QString &path)
 {
     const bool written =
-        !path.isEmpty()
-        && (QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0
-                ? picture.save(path, "PNG")
-                : saveImageFile(picture, path));
+        !path.isEmpty() &&
+        (QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0
+             ? picture.save(path, "PNG")
+             : saveImageFile(picture, path));
     if (!written)
         logLine(QStringLiteral("walkway picture : cannot write ") + path);
     return written;
@@ -154,8 +154,8 @@ void eraseDrawingWindow(QWidget *window)
 podo::PressureImage walkImage(const TAcqui &a, const WalkGeometry &g, int index, int first = 0,
                               int columns = -1, std::vector<uint8_t> *lane = nullptr)
 {
-    const auto *cells = reinterpret_cast<const uint8_t *>(a.images.constData())
-                        + int64_t(index) * g.cellCount();
+    const auto *cells =
+        reinterpret_cast<const uint8_t *>(a.images.constData()) + int64_t(index) * g.cellCount();
     if (columns < 0)
         return {cells, g.columns, g.rows};
     lane->assign(size_t(columns) * size_t(g.rows), 0);
@@ -206,8 +206,8 @@ const WalkResults *walkOf(int32_t id, bool *notWalk)
 }
 
 // One foot's picture (see the header) of image index, print k, into size.
-void paintFoot(QPainter &p, const QSize &size, const TAcqui &a, const WalkResults &w,
-               int index, int k)
+void paintFoot(QPainter &p, const QSize &size, const TAcqui &a, const WalkResults &w, int index,
+               int k)
 {
     const TSxResults &r = w.results;
     const Contact &print = r.contacts[size_t(k)];
@@ -245,8 +245,8 @@ void paintFoot(QPainter &p, const QSize &size, const TAcqui &a, const WalkResult
         p.drawLine(c - QPointF(0, kCrossHalfPx), c + QPointF(0, kCrossHalfPx));
     }
     QString caption = footName(r.isLeft(k));
-    if (print.firstImage >= 0 && index >= print.firstImage && index < print.lastImage
-        && a.frequencyHz >= 1)
+    if (print.firstImage >= 0 && index >= print.firstImage && index < print.lastImage &&
+        a.frequencyHz >= 1)
         caption += QStringLiteral("  %1 ms").arg(
             std::lround((index - print.firstImage) * kMsPerSecond / a.frequencyHz));
     p.setPen(paletteColour(settings.palette, colors::kText));
@@ -263,8 +263,8 @@ void installPictureCalls()
         const WalkResults *w = gaitResultsOf(a);
         if (w == nullptr || w->results.referenceLoad <= 0)
             return std::nullopt;
-        return double(w->results.weightPressure) * value / w->results.referenceLoad
-               * w->settings.pressureUnitFactor;
+        return double(w->results.weightPressure) * value / w->results.referenceLoad *
+               w->settings.pressureUnitFactor;
     };
     calls.footLane = [](const TAcqui &a, int index, int foot) -> std::optional<int> {
         const WalkResults *w = gaitResultsOf(a);
@@ -298,8 +298,8 @@ int printShown(const TSxResults &r, int index, int recorded, int foot)
     std::vector<int> prints;
     for (int k = 0; k < count; ++k) {
         const Contact &c = r.contacts[size_t(k)];
-        if (c.firstImage >= 0 && c.lastImage >= 0 && c.startColumn >= 0
-            && (anyFoot || r.isLeft(k) == (foot == kFootLeft)))
+        if (c.firstImage >= 0 && c.lastImage >= 0 && c.startColumn >= 0 &&
+            (anyFoot || r.isLeft(k) == (foot == kFootLeft)))
             prints.push_back(k);
     }
     if (prints.empty())
@@ -356,8 +356,8 @@ int32_t drawWalk(int32_t id, uint8_t toFile)
     return VT_WALK_DRAWN;
 }
 
-int32_t displayPhases(VTWindow handle, int32_t left, int32_t top, int32_t right,
-                      int32_t bottom, int32_t id, uint8_t toFile)
+int32_t displayPhases(VTWindow handle, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                      int32_t id, uint8_t toFile)
 {
     if (toFile != kToWindow && toFile != kToFile)
         return VT_ERR_BAD_ARGUMENT;
@@ -365,8 +365,8 @@ int32_t displayPhases(VTWindow handle, int32_t left, int32_t top, int32_t right,
     if (toFile == kToWindow && window == nullptr)
         return VT_ERR_NO_DRAWING_WINDOW;
     const QRect area(left, top, right - left, bottom - top);
-    if (area.width() < 1 || area.height() < 1 || area.width() > podo::kMaxPicturePx
-        || area.height() > podo::kMaxPicturePx)
+    if (area.width() < 1 || area.height() < 1 || area.width() > podo::kMaxPicturePx ||
+        area.height() > podo::kMaxPicturePx)
         return VT_ERR_BAD_ARGUMENT;
     bool notWalk = false;
     const WalkResults *w = walkOf(id, &notWalk);
@@ -393,8 +393,8 @@ int32_t displayPhases(VTWindow handle, int32_t left, int32_t top, int32_t right,
 int32_t phasesPicture(int32_t id, int32_t width, int32_t height, const char *file)
 {
     const bool toClipboard = file == nullptr;
-    if (width < 1 || height < 1 || width > podo::kMaxPicturePx
-        || height > podo::kMaxPicturePx || (!toClipboard && *file == '\0'))
+    if (width < 1 || height < 1 || width > podo::kMaxPicturePx || height > podo::kMaxPicturePx ||
+        (!toClipboard && *file == '\0'))
         return VT_ERR_BAD_ARGUMENT;
     if (!ensureGuiApplication())
         return VT_ERR_PICTURE_NOT_WRITTEN;
@@ -446,8 +446,8 @@ int32_t drawFoot(int32_t id, int16_t image, int32_t contact, int32_t option, uin
             if (k < 0 || r.contacts[size_t(c)].firstImage > index)
                 k = c;
     }
-    if (k < 0 || k >= std::min(r.contactCount, kMaxContacts)
-        || r.contacts[size_t(k)].startColumn < 0)
+    if (k < 0 || k >= std::min(r.contactCount, kMaxContacts) ||
+        r.contacts[size_t(k)].startColumn < 0)
         return VT_ERR_SX_NO_PRINT;
 
     if (mode == kFootToFile || mode == kFootToFileToo || mode == kFootToClipboard) {
@@ -456,9 +456,9 @@ int32_t drawFoot(int32_t id, int16_t image, int32_t contact, int32_t option, uin
             QPainter p(&picture);
             paintFoot(p, picture.size(), a, *w, index, k);
         }
-        const bool done = mode == kFootToClipboard
-                              ? copyToClipboard(picture)
-                              : writePicture(picture, picturePath(QLatin1String(kWalkPictureFile)));
+        const QString file = picturePath(QLatin1String(kWalkPictureFile));
+        const bool done =
+            mode == kFootToClipboard ? copyToClipboard(picture) : writePicture(picture, file);
         return done ? VT_OK : VT_ERR_SX_FOOT_NOT_WRITTEN;
     }
     const QRect rect = podo::drawingTargetRect(window);
@@ -483,8 +483,13 @@ int32_t contactOf(int32_t id, int32_t contact, int32_t *values)
     if (contact < 0 || contact >= std::min(r.contactCount, kMaxContacts))
         return VT_ERR_SX_NO_CONTACT;
     const Contact &c = r.contacts[size_t(contact)];
-    const int32_t out[] = {c.startColumn, c.endColumn, c.topRow, c.bottomRow, c.firstImage,
-                           c.lastImage, r.isLeft(contact) ? kFootLeft : kFootRight};
+    const int32_t out[] = {c.startColumn,
+                           c.endColumn,
+                           c.topRow,
+                           c.bottomRow,
+                           c.firstImage,
+                           c.lastImage,
+                           r.isLeft(contact) ? kFootLeft : kFootRight};
     std::copy(std::begin(out), std::end(out), values);
     return VT_OK;
 }

@@ -38,8 +38,8 @@ QString footName(bool left);
 // VTDrawWalkSX.
 int32_t drawWalk(int32_t id, uint8_t toFile);
 // VTDisplaySXPhases.
-int32_t displayPhases(VTWindow window, int32_t left, int32_t top, int32_t right,
-                      int32_t bottom, int32_t id, uint8_t toFile);
+int32_t displayPhases(VTWindow window, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                      int32_t id, uint8_t toFile);
 // VTSaveSXPhases (file non-null) and VTCopySXPhases (file null).
 int32_t phasesPicture(int32_t id, int32_t width, int32_t height, const char *file);
 // VTDrawSXFoot.

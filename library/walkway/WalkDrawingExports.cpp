@@ -46,7 +46,6 @@ VT_API int32_t VTDrawSXFoot(int32_t id, int16_t image, int32_t contact, int32_t 
 
 VT_API int32_t VTGetContactSX(int32_t id, int32_t contact, int32_t *values)
 {
-    return vt::guardedInitialised("VTGetContactSX", VT_ERR_RESULT_NOT_LOADABLE, [&] {
-        return vt::walk::contactOf(id, contact, values);
-    });
+    return vt::guardedInitialised("VTGetContactSX", VT_ERR_RESULT_NOT_LOADABLE,
+                                  [&] { return vt::walk::contactOf(id, contact, values); });
 }

@@ -71,10 +71,10 @@ const WalkResults *gaitResultsOf(const TAcqui &a)
     WalkResults &s = resultsState().kept;
     const float factor = config().units.pressureFactor;
     const int unit = config().values.unitPressure;
-    const bool sameImages = s.stream.constData() == a.images.constData()
-                            && s.stream.size() == a.images.size();
-    if (s.id == a.id && a.id >= 0 && sameImages && s.pressureFactor == factor
-        && s.pressureUnit == unit)
+    const bool sameImages =
+        s.stream.constData() == a.images.constData() && s.stream.size() == a.images.size();
+    if (s.id == a.id && a.id >= 0 && sameImages && s.pressureFactor == factor &&
+        s.pressureUnit == unit)
         return &s;
     if (a.kind == kKindStatic) {
         qDebug().noquote() << QStringLiteral(

@@ -45,8 +45,8 @@ int footLaneStart(const Contact &contact);
 bool makeCurrent(int32_t id);
 
 // The gait results of acquisition (the current one or a copy of it), computed when the
-// kept ones belong to another acquisition, other images or other units; nullptr for a static recording
-// or a stream that does not hold its images (both logged on the debugger channel).
+// kept ones belong to another acquisition, other images or other units; nullptr for a static
+// recording or a stream that does not hold its images (both logged on the debugger channel).
 const WalkResults *gaitResultsOf(const TAcqui &acquisition);
 
 // Loads id unless it is current, then its results; nullptr as above or when id cannot be

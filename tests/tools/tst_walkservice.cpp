@@ -63,7 +63,8 @@ pressure::GaitOptions walkOptions()
 // The number after label in text ("Speed: 1.21 m/s"), NaN when absent.
 double numberAfter(const QString &text, const QString &label)
 {
-    const QRegularExpression re(QRegularExpression::escape(label) + QStringLiteral("\\s*(-?[0-9.]+)"));
+    const QRegularExpression re(QRegularExpression::escape(label) +
+                                QStringLiteral("\\s*(-?[0-9.]+)"));
     const QRegularExpressionMatch m = re.match(text);
     return m.hasMatch() ? m.captured(1).toDouble() : std::numeric_limits<double>::quiet_NaN();
 }

@@ -16,9 +16,9 @@
 #include "veltra.h"
 
 #include <QClipboard>
-#include <QFileInfo>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -143,8 +143,8 @@ protected:
     void registerWindow(int width = 1024, int height = 400)
     {
         m_window->resize(width, height);
-        VTInitDraw(m_window.get(), 0, 0, static_cast<int16_t>(height),
-                   static_cast<int16_t>(width));
+        const auto bottom = static_cast<int16_t>(height);
+        VTInitDraw(m_window.get(), 0, 0, bottom, static_cast<int16_t>(width));
     }
 
     QImage windowPicture() const { return *vt::backingImage(m_window.get()); }
@@ -189,9 +189,10 @@ protected:
         // The band backgrounds on the left, where the walk has not started.
         const uint32_t grey = vt::colors::color(36);
         for (int band = 0; band < vt::walk::kPhaseBands; ++band)
-            EXPECT_EQ(chart.pixel(2, vt::walk::phaseBandTop(band) + 1),
-                      qRgb(vt::colors::redOf(grey), vt::colors::greenOf(grey),
-                           vt::colors::blueOf(grey)));
+            EXPECT_EQ(
+                chart.pixel(2, vt::walk::phaseBandTop(band) + 1),
+                qRgb(vt::colors::redOf(grey), vt::colors::greenOf(grey),
+                     vt::colors::blueOf(grey)));
     }
 
     const pressure::GaitModel m_model{walkOptions()};
@@ -203,9 +204,10 @@ TEST_F(WalkDrawingTest, PhaseChartInAWindowShowsTheModelsPhases)
     const int32_t id = storeWalk(m_model);
     const int left = 50;
     const int top = 200;
-    ASSERT_EQ(VTDisplaySXPhases(m_window.get(), left, top, left + kChartWidth,
-                                top + kChartHeight, id, 0),
-              VT_OK);
+    ASSERT_EQ(
+        VTDisplaySXPhases(m_window.get(), left, top, left + kChartWidth, top + kChartHeight, id,
+                          0),
+        VT_OK);
     const QImage shown = windowPicture();
     expectModelPhases(shown.copy(left, top, kChartWidth, kChartHeight));
     EXPECT_TRUE(m_window->grab().save(screenshot("walk-phases-window.png")));
@@ -278,8 +280,7 @@ TEST(PhaseChart, BarsAndLabelsOfSmallWalks)
     EXPECT_EQ(bars[2].band, vt::walk::kPhaseBandDouble);
     EXPECT_EQ(bars[2].fromImage, 45);
     EXPECT_EQ(bars[2].toImage, 40);
-    const QImage chart =
-        vt::walk::renderPhaseChart(QSize(100, 125), two, 100, 100.0f, {});
+    const QImage chart = vt::walk::renderPhaseChart(QSize(100, 125), two, 100, 100.0f, {});
     ASSERT_FALSE(chart.isNull());
     // The flight's bar covers images 40 .. 45 (x 40 .. 45) in purple.
     EXPECT_EQ(chart.pixel(42, vt::walk::phaseBandTop(2) + 1), kPurple);
@@ -298,8 +299,11 @@ TEST(PhaseChart, BarsAndLabelsOfSmallWalks)
         int images;
         float frequencyHz;
         const char *label;
-    } labels[] = {{38, 100.0f, "380 ms"}, {7, 40.0f, "175 ms"}, {-5, 100.0f, "-50 ms"},
-                  {38, 0.0f, ".. ms"},    {38, 0.5f, ".. ms"}};
+    } labels[] = {{38, 100.0f, "380 ms"},
+                  {7, 40.0f, "175 ms"},
+                  {-5, 100.0f, "-50 ms"},
+                  {38, 0.0f, ".. ms"},
+                  {38, 0.5f, ".. ms"}};
     for (const auto &l : labels)
         EXPECT_EQ(vt::walk::phaseDurationLabel(l.images, l.frequencyHz),
                   QString::fromLatin1(l.label));
@@ -439,16 +443,15 @@ TEST_F(WalkDrawingTest, PicturesOfAWalkShowOneFootAndTheScaleBesideThem)
         {"the print on the ground", during, 0, false, true},
         // Print 0 has left the ground: its lane is empty, the right print not shown.
         {"the left foot: its last print", during, 1, false, false},
-        {"the left foot on the ground", (prints[0].firstImage + prints[0].endImage) / 2 + 1,
-         1, true, false},
-        {"the maximum image, either foot: the whole mat", m_model.imageCount() + 1, 0, true,
-         true},
+        {"the left foot on the ground", (prints[0].firstImage + prints[0].endImage) / 2 + 1, 1,
+         true, false},
+        {"the maximum image, either foot: the whole mat", m_model.imageCount() + 1, 0, true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(VTSaveToFile(id, c.image, c.foot, 0, 0, 0, 400, 400, "walk.png", 0), 1);
-        const QImage picture =
-            QImage(QDir(m_app.path()).filePath("link/walk.png")).convertToFormat(QImage::Format_RGB32);
+        const QImage picture = QImage(QDir(m_app.path()).filePath("link/walk.png"))
+                                   .convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(picture.size(), QSize(400, 400));
         EXPECT_EQ(inkIn(picture, 0, 170) > 100, c.upper);
         EXPECT_EQ(inkIn(picture, 230, 400) > 100, c.lower);
@@ -488,8 +491,7 @@ TEST_F(WalkDrawingTest, CellValuesOfAWalkAgainstItsLoadReference)
     }
     const double reference = std::lround(0.91 * double(heaviest));
     const double weightPerCell = kWeightKg * 1000.0 * 100.0 / (kPitchMm * kPitchMm);
-    const double expected =
-        weightPerCell * *top / reference * vt::config().units.pressureFactor;
+    const double expected = weightPerCell * *top / reference * vt::config().units.pressureFactor;
     // Pixel of the cell: 4 x 6.25 pixels per cell.
     const int x = (column + 1) * 4;
     const int y = int(std::lround((row + 1) * 6.25));

@@ -36,8 +36,16 @@ constexpr double kHundredths = 100.0;
 constexpr double kMsPerSecond = 1000.0;
 
 // Fields of a contact (VTGetContactSX).
-enum ContactField { kStartColumn, kEndColumn, kTopRow, kBottomRow, kFirstImage, kLastImage,
-                    kFoot, kContactFields };
+enum ContactField {
+    kStartColumn,
+    kEndColumn,
+    kTopRow,
+    kBottomRow,
+    kFirstImage,
+    kLastImage,
+    kFoot,
+    kContactFields
+};
 
 // The per-foot pairs of VTResultSX -3, in order, with their units.
 struct PairRow
@@ -105,8 +113,7 @@ int checkWalk(int32_t id)
         return exitCode(kind);
     }
     if (kind != kKindWalk) {
-        std::fprintf(stderr, "veltra-service: acquisition %d is not a walk (kind %d)\n", id,
-                     kind);
+        std::fprintf(stderr, "veltra-service: acquisition %d is not a walk (kind %d)\n", id, kind);
         return exitCode(VT_ERR_SX_NOT_A_WALK);
     }
     return 0;
@@ -133,8 +140,8 @@ int results(int32_t id)
     uint8_t firstFoot = 0;
     int32_t contacts = 0;
     if (const int32_t rc = VTGetSummarySXCalculation(id, &firstFoot, &contacts); rc != VT_OK) {
-        std::fprintf(stderr, "veltra-service: the gait of walk %d cannot be computed (%d)\n",
-                     id, rc);
+        std::fprintf(stderr, "veltra-service: the gait of walk %d cannot be computed (%d)\n", id,
+                     rc);
         return exitCode(rc);
     }
     std::printf("Walk %d: %d images at %d Hz\n", id, VTNbImg(id), frequency);
@@ -179,8 +186,7 @@ int results(int32_t id)
     std::printf("Cadence: %.1f steps/min\n", speed[1] / kHundredths);
     std::puts("Per foot:                     left     right");
     for (size_t i = 0; i < kPairRows.size(); ++i) {
-        const std::string label =
-            std::string(kPairRows[i].name) + " (" + kPairRows[i].unit + ")";
+        const std::string label = std::string(kPairRows[i].name) + " (" + kPairRows[i].unit + ")";
         std::printf("  %-24s %8d  %8d\n", label.c_str(), pairs[2 * i], pairs[2 * i + 1]);
     }
     // The angles belong to contacts 0 and 1, one of each foot.
@@ -196,8 +202,8 @@ int results(int32_t id)
 int chart(int32_t id, const char *file)
 {
     const QString path = QFileInfo(QString::fromLocal8Bit(file)).absoluteFilePath();
-    const int32_t rc =
-        VTSaveSXPhases(id, kChartWidthPx, kChartHeightPx, path.toUtf8().constData());
+    const QByteArray name = path.toUtf8();
+    const int32_t rc = VTSaveSXPhases(id, kChartWidthPx, kChartHeightPx, name.constData());
     if (rc == VT_ERR_PICTURE_NOT_WRITTEN) {
         std::fprintf(stderr, "veltra-service: cannot write %s\n", file);
         return kExitNotWritten;
