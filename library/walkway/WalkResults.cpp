@@ -4,7 +4,6 @@
 #include "Config.h"
 #include "ImageStream.h"
 #include "Modules.h"
-#include "PlateModels.h"
 
 #include <QDebug>
 
@@ -43,11 +42,6 @@ WalkGeometry geometryOfWalk(const TAcqui &a)
     g.cellWidthMm = a.plate.cellWidthMm;
     g.cellHeightMm = a.plate.cellHeightMm;
     return g;
-}
-
-bool isWalkwayWalk(const TAcqui &a)
-{
-    return a.kind == kKindSteps && a.plate.typeNumber == kPlateWalkway;
 }
 
 int footLaneStart(const Contact &c)

@@ -30,9 +30,6 @@ struct WalkResults
 // stored image size.
 WalkGeometry geometryOfWalk(const TAcqui &acquisition);
 
-// True for a walk recorded on the walkway: kind 5 on the walkway plate.
-bool isWalkwayWalk(const TAcqui &acquisition);
-
 // A lane of 64 columns cut out of the mat around one print: what a two-foot recording
 // built from a walk holds, and what a walk drawn one foot at a time shows.
 inline constexpr int kFootLaneColumns = 64;
