@@ -8,6 +8,7 @@
 #include "MessageBoxes.h"
 #include "Program.h"
 #include "TF_Data.h"
+#include "TtfCnil.h"
 
 #include <AppFolder.h>
 
@@ -188,6 +189,15 @@ TfmEquorixMain *EquoraStart::createMainWindow()
     return m_window.get();
 }
 
+int EquoraStart::showConsentNotice()
+{
+    if (!practice::TtfCnil::shownAtStart(m_settings))
+        return -1;
+    if (m_splash)
+        m_splash->hide();
+    return practice::TtfCnil::showAtStart(m_settings, m_appFolder);
+}
+
 void EquoraStart::showMainWindow()
 {
     if (m_splash)
@@ -222,6 +232,7 @@ int EquoraStart::run()
     QApplication::restoreOverrideCursor();
     if (!window)
         return kExitStartFailed;
+    showConsentNotice();
     showMainWindow();
     return QApplication::exec();
 }

@@ -68,6 +68,10 @@ public:
     practice::TfmLogin *loginDialog();
     bool login();
 
+    // The data-protection notice, modal, when [Main] InfoCnil is on and the language is
+    // French; the start-up window is hidden first. The notice's result, -1 when not shown.
+    int showConsentNotice();
+
     // The main window, created and set up (formCreate); null when the library refused
     // the start (the message was shown).
     TfmEquorixMain *createMainWindow();
