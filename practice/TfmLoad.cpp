@@ -3,6 +3,7 @@
 #include "TF_Data.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -25,6 +26,13 @@
 namespace practice {
 
 namespace {
+
+// The test runner of TfmLoad::run; empty: the modal loop.
+TfmLoad::Runner &testRunner()
+{
+    static TfmLoad::Runner runner;
+    return runner;
+}
 
 enum PatientColumn { kColumnNom, kColumnPrenom, kColumnBirth, kPatientColumns };
 
@@ -457,6 +465,24 @@ void TfmLoad::finish(int result)
     m_data->setCurrentPatient(selectedPatient());
     m_detail->closed(result);
     done(result);
+}
+
+int TfmLoad::run(TfmLoad &dialog)
+{
+    if (!testRunner())
+        return dialog.exec();
+    dialog.setResult(kLoadCancel);
+    dialog.show();
+    QCoreApplication::processEvents();
+    testRunner()(dialog);
+    if (dialog.isVisible())
+        dialog.reject();
+    return dialog.result();
+}
+
+void TfmLoad::setRunner(Runner runner)
+{
+    testRunner() = std::move(runner);
 }
 
 void TfmLoad::reject()

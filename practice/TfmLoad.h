@@ -172,6 +172,13 @@ public:
 
     // Closes with result after the detail's checks (a cancel always closes).
     void finish(int result);
+
+    // Shows the dialog modally and returns its result. Tests set a runner that drives the
+    // shown dialog instead of a modal loop (nothing else answers a modal window offscreen);
+    // an empty runner restores the modal loop.
+    using Runner = std::function<void(TfmLoad &dialog)>;
+    static int run(TfmLoad &dialog);
+    static void setRunner(Runner runner);
     void reject() override;
 
 protected:

@@ -1,6 +1,7 @@
 #include "TfmEquorixMain.h"
 
 #include "FormSupport.h"
+#include "LoadExaminations.h"
 #include "Situation.h"
 #include "SquareBox.h"
 #include "TfmBilan.h"
@@ -1677,7 +1678,88 @@ void TfmEquorixMain::B_NewClick()
 
 void TfmEquorixMain::B_LoadClick()
 {
-    // The search dialog comes with the patient selection.
+    const int page = currentPage();
+    // The analysis drawing is hidden while the dialog is open.
+    QWidget *analysis = m_drawingBoxes[1];
+    const bool hideAnalysis = page == PageAnalyse && analysis && analysis->isVisible();
+    if (hideAnalysis)
+        analysis->hide();
+    std::unique_ptr<practice::TfmLoad> dialog(LoadExaminations::createDialog(
+        m_data, [this] { return m_measures->count(); },
+        [this](practice::DeleteTarget target, int key) { return deleteFromSearch(target, key); },
+        this));
+    const int result = practice::TfmLoad::run(*dialog);
+    const QList<int> chosen =
+        result == practice::kLoadCancel
+            ? QList<int>{}
+            : static_cast<LoadExaminations *>(dialog->detail())->chosenMeasureKeys();
+    // The dialog's preview was the library's drawing window; it goes with the dialog.
+    dialog.reset();
+    if (hideAnalysis)
+        analysis->show();
+    if (result == practice::kLoadCancel)
+        return;
+    // The patient (and examination) chosen in the dialog become the pages' current rows.
+    const int patientKey = m_data->currentPatient();
+    const int examKey = m_data->currentExamination();
+    showPatient(patientKey);
+    if (result != kLoadPatientPage && examKey > 0)
+        showExamination(examKey);
+    if (page != PageComparaison) {
+        if (result == kLoadPatientPage)
+            changePage(PagePatient);
+        else if (result == kLoadExamPage)
+            changePage(PageExamen);
+        else if (result == kLoadMeasures)
+            changePage(PageAnalyse);
+    }
+    // Their keys follow the loaded measures in the set.
+    if (!chosen.isEmpty())
+        loadMeasures(chosen);
+}
+
+bool TfmEquorixMain::deleteFromSearch(practice::DeleteTarget target, int key)
+{
+    const QSqlDatabase db = m_data->database();
+    const auto exists = [&db](const QString &sql, int k) {
+        return scalar(db, sql, {k}).toInt() > 0;
+    };
+    switch (target) {
+    case practice::DeleteTarget::Patient: {
+        if (m_data->patients()->rowOfKey(key) < 0)
+            m_data->patients()->select();
+        showPatient(key);
+        if (currentPatientKey() != key)
+            return false;
+        deletePatient();
+        return !exists(QStringLiteral("SELECT COUNT(*) FROM Patient WHERE PK_PAT = ?"), key);
+    }
+    case practice::DeleteTarget::Examination: {
+        showPatient(scalar(db, QStringLiteral("SELECT FK_PAT FROM Examen WHERE PK_EXA = ?"), {key})
+                        .toInt());
+        showExamination(key);
+        if (currentExaminationKey() != key)
+            return false;
+        deleteExamination();
+        return !exists(QStringLiteral("SELECT COUNT(*) FROM Examen WHERE PK_EXA = ?"), key);
+    }
+    case practice::DeleteTarget::Measure: {
+        const int examKey =
+            scalar(db, QStringLiteral("SELECT FK_EXA FROM Mesure WHERE PK_MES = ?"), {key}).toInt();
+        showPatient(
+            scalar(db, QStringLiteral("SELECT FK_PAT FROM Examen WHERE PK_EXA = ?"), {examKey})
+                .toInt());
+        showExamination(examKey);
+        showMeasure(key);
+        if (currentMeasureKey() != key)
+            return false;
+        deleteMeasure();
+        return !exists(QStringLiteral("SELECT COUNT(*) FROM Mesure WHERE PK_MES = ?"), key);
+    }
+    case practice::DeleteTarget::GameRecord:
+        break;
+    }
+    return false;
 }
 
 void TfmEquorixMain::B_ModifClick()

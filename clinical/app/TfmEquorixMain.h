@@ -14,6 +14,7 @@
 #include "EquoraSettings.h"
 #include "PracticeSettings.h"
 #include "TMesures.h"
+#include "TfmLoad.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -240,6 +241,10 @@ private:
     void cancelMeasure();
     void deleteMeasure();
     void refreshAcquisitionPage();
+
+    // The search dialog's "&Supprimer": the record becomes current on its page, then that
+    // page's delete command runs with its questions. True when the row is gone.
+    bool deleteFromSearch(practice::DeleteTarget target, int key);
     void refreshPatientDependents();
 
     // Shows an error's own message (the commands' "any other error").
