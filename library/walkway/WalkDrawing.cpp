@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace vt::walk {
@@ -117,7 +118,8 @@ bool loadWalkStep(int32_t id)
         return false;
     const int64_t images = int64_t(row->imageCount) + 1;
     const int64_t size = row->data.size() / images;
-    if (size <= 0 || size * images != row->data.size() || size % plate->rows != 0)
+    if (size <= 0 || size * images != row->data.size() || size % plate->rows != 0
+        || size / plate->rows > std::numeric_limits<int16_t>::max())
         return false;
     TAcqui &a = currentAcquisition();
     TAcqui walk;
@@ -364,6 +366,9 @@ int32_t displayPhases(VTWindow handle, int32_t left, int32_t top, int32_t right,
     QWidget *window = liveWidget(handle);
     if (toFile == kToWindow && window == nullptr)
         return VT_ERR_NO_DRAWING_WINDOW;
+    // Pictures and their texts need the GUI application, which a host may not have made.
+    if (toFile == kToFile && !ensureGuiApplication())
+        return VT_ERR_PICTURE_NOT_WRITTEN;
     const QRect area(left, top, right - left, bottom - top);
     if (area.width() < 1 || area.height() < 1 || area.width() > podo::kMaxPicturePx ||
         area.height() > podo::kMaxPicturePx)
