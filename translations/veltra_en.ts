@@ -13,6 +13,29 @@
     </message>
 </context>
 <context>
+    <name>TAcqCouplage</name>
+    <message>
+        <source>Erreur traitement data</source>
+        <translation>Data processing error</translation>
+    </message>
+    <message>
+        <source>Erreur Paramètres incorrects</source>
+        <translation>Error: incorrect parameters</translation>
+    </message>
+    <message>
+        <source>Erreur init plate POSTURO</source>
+        <translation>Error initialising the POSTURO plate</translation>
+    </message>
+    <message>
+        <source>Erreur init plate PLANO</source>
+        <translation>Error initialising the PLANO plate</translation>
+    </message>
+    <message>
+        <source>Erreur inattendue: %1</source>
+        <translation>Unexpected error: %1</translation>
+    </message>
+</context>
+<context>
     <name>TAcqPosturo</name>
     <message>
         <source>Erreur traitement data : l&apos;enregistrement s&apos;arrête à la première trame illisible. Les %1 échantillons reçus avant elle sont enregistrés (%2 s au lieu de %3 s).</source>

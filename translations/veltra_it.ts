@@ -13,6 +13,29 @@
     </message>
 </context>
 <context>
+    <name>TAcqCouplage</name>
+    <message>
+        <source>Erreur traitement data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur Paramètres incorrects</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur init plate POSTURO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur init plate PLANO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur inattendue: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TAcqPosturo</name>
     <message>
         <source>Erreur traitement data : l&apos;enregistrement s&apos;arrête à la première trame illisible. Les %1 échantillons reçus avant elle sont enregistrés (%2 s au lieu de %3 s).</source>

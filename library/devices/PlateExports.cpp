@@ -21,7 +21,8 @@ VT_API int32_t VTBuildGhostList(void)
 
 VT_API int32_t VTSetFilter(int32_t /*ignored*/, int32_t threshold)
 {
-    return vt::guarded("VTSetFilter", int32_t{-1},
+    // The running acquisition filters its images with the threshold it started with.
+    return vt::guardedIdle("VTSetFilter", int32_t{-1},
                        [&] { return VTSetConfiguration(40, threshold & 0xFF); });
 }
 

@@ -671,6 +671,56 @@ VT_API int32_t VTModifyStepDyn(int32_t operation, int32_t id, int32_t secondId);
 VT_API int32_t VTSetParamAcq(uint8_t kind, int32_t durationS, int32_t frequencyHz);
 
 /* ===================================================================================
+ * Coupled recordings: a pressure mat lying on the force plate, both recorded together
+ * (library initialised without VT_OPT_POSTURO, with VT_OPT_PLATE_IN_PODO so that the
+ * force plate is opened). A coupled sample is four (X, Y) pairs of 4-byte floats in mm:
+ * the mat's centre of pressure of the whole image, of its left half and of its right half,
+ * in the mat's frame (origin at the middle of the mat, X towards its right edge, Y towards
+ * its front edge), then the force plate's centre of pressure in the force plate frame. The
+ * mat lies centred across the plate with its back edge 11 mm in front of the sensors' base
+ * line, so its Y moves into the force plate frame by rows x row pitch / 2 + 11 - 115.47 mm.
+ * While VTCreateCouplage runs, the plate exports return -3 and change nothing.
+ * =================================================================================== */
+
+/* Records a coupled trial: the mat's preview until VTValidate (or VTCancel), then the
+ * mat's images and the force plate's samples together with the progress dialog. Stores
+ * the samples in Posturo (kind 4, durationMs x frequencyHz / 1000 samples of four pairs)
+ * and the images in Data (kind 4, one image in frequencyHz / 5 kept, their frequency 5;
+ * VP names the Posturo row), then checks the mat's drift against the force plate
+ * (VTGetDeltaY, the drift log "_molta.log" and VELTRA.INI [Old]).
+ *   durationMs ... heightCm  in  as VTCreateEquorix (durationMs at most 102400).
+ *   weightKg         in  patient weight, kg (stored as Poids).
+ *   noPressurePlate  in  non-zero: the images are blank (the force plate alone).
+ * Results: the ID_Acq of the Data row; -1 the situation is "TEST" (recorded and shown, not
+ * stored), or the trial could be neither stored nor kept (the operator is told); -2 no
+ * drawing window (VTInitDraw); -3 an acquisition is running, VTCancel came first, or the
+ * progress dialog's "&Annuler"; -5 the trial did not complete (bad parameters, a plate
+ * failed: the operator is told), or the library is in posturography mode; -6 the mat is
+ * not set up; VT_ERR_TRIAL_KEPT (-12) recorded, kept in <app>/DATA/recovery/ for a later
+ * store. Before VTInit and after VTExit: VT_NOT_INITIALISED (-10). */
+VT_API int32_t VTCreateCouplage(int32_t durationMs, int32_t frequencyHz, const char *typeCode,
+                                const char *situation, int32_t patientType, int32_t shoeSize,
+                                int32_t heightCm, float weightKg, uint8_t noPressurePlate);
+
+/* dY of the last coupled trial recorded or loaded, mm: the mean Y of the force plate minus
+ * the mean Y of the mat (whole image) moved into the force plate frame. 0 before any. */
+VT_API double VTGetDeltaY(void);
+
+/* Starts or stops the continuous mode of a QUADRIX mat; starting also switches the noise
+ * threshold to the mat's own (PLATE/UsbFilter). Other mats: nothing to do.
+ * Results: 1; -6 (VTStartAcqContinue) the mat does not start; -3 an acquisition runs. */
+VT_API int32_t VTStartAcqContinue(void);
+VT_API int32_t VTStopAcqContinue(void);
+
+/* Reads one image of the mat and gives its centre of pressure and the load of each half.
+ *   xCells, yCells  out  centre of pressure of the whole image, in cells from 0 (X column,
+ *                        Y row from the front edge).
+ *   left, right     out  sum of the loaded values of the left and right half.
+ * Any pointer may be NULL. Results: 1; -1 no image was read (nothing written); -3 an
+ * acquisition runs. */
+VT_API int32_t VTReadPodoCG(float *xCells, float *yCells, float *left, float *right);
+
+/* ===================================================================================
  * Posturography: recording on the force plate, live feed, comparison slots and
  * trajectory drawing. A sample is X then Y, 4-byte floats in mm, in the force plate frame
  * (origin at the centroid of the three sensors, X to the right, Y to the front).

@@ -154,6 +154,13 @@
 #define VT_ERR_NO_STEP               (-1)  /* VTModifyStepDyn: the step table is not open, the
                                               step is missing, or the operation is unknown */
 
+/* ---- Coupled recordings (VTCreateCouplage, VTStartAcqContinue, VTReadPodoCG) ---- */
+#define VT_TEST_TRIAL_NOT_STORED     (-1)  /* VTCreateCouplage: a "TEST" trial, recorded and
+                                              shown but not stored */
+#define VT_ERR_CONTINUOUS_NOT_STARTED (-6) /* VTStartAcqContinue: the mat's continuous mode
+                                              does not start */
+#define VT_ERR_NO_PODO_IMAGE         (-1)  /* VTReadPodoCG: no image was read */
+
 /* ---- Walkway gait results (VTResultSX ... VTConvertTenD) ------------------------ */
 #define VT_ERR_SX_TOO_FEW_CONTACTS   (-1)  /* VTResultSX: the walk has fewer than two contacts */
 #define VT_ERR_SX_IMAGE_OUT_OF_RANGE (-1)  /* VTGetCgCoordSX: no walk is current, or the image

@@ -1,5 +1,6 @@
 #include "PodoModule.h"
 
+#include "Coupling.h"
 #include "Modules.h"
 
 namespace vt::podo {
@@ -9,6 +10,7 @@ void registerModule()
     ModuleSteps steps;
     steps.name = "podometry";
     vt::registerModule(std::move(steps));
+    registerCoupling();
 }
 
 } // namespace vt::podo

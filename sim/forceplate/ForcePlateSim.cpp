@@ -75,7 +75,8 @@ ForcePlateSim::ForcePlateSim(Options options)
     : m_options(std::move(options)), m_fault(m_options.fault),
       m_statusReplyBytes(m_options.statusReplyBytes), m_noise(m_options.seed)
 {
-    if (!m_options.replayFile.empty()) {
+    m_source = m_options.source;
+    if (!m_source && !m_options.replayFile.empty()) {
         auto replay = std::make_unique<Replay>();
         if (replay->load(m_options.replayFile, m_options.footCentreMm[0],
                          m_options.footCentreMm[1]))

@@ -21,6 +21,8 @@
 
 namespace fpsim {
 
+class Source;
+
 enum class Fault {
     None,
     Silence,         // never answers, never streams
@@ -49,6 +51,9 @@ struct Options
     std::array<double, 2> footCentreMm{0.0, 0.0};         // where the person stands
     bool eyesClosed = false;
     std::string replayFile;   // a recording with COPx, COPy (cm) and Fz (N) at 100 Hz
+    // When set, the centre of pressure comes from here (a person model that a test shares
+    // with other simulated devices); called on the simulator's thread.
+    std::shared_ptr<Source> source;
     uint32_t seed = 1;
     Fault fault = Fault::None;
     int faultAfterFrames = 20; // recorded frames before a disconnect
@@ -58,8 +63,6 @@ struct Options
 
 // One frame as sent: raw readings of G, D, C.
 using Frame = std::array<uint16_t, 3>;
-
-class Source;
 
 class ForcePlateSim
 {
@@ -117,7 +120,7 @@ private:
     int m_framesThisRecording = 0;
     int64_t m_resetOkDueUs = -1;
     std::string m_input;
-    std::unique_ptr<Source> m_source;
+    std::shared_ptr<Source> m_source;
     uint32_t m_noise;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_commands;

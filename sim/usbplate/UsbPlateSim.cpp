@@ -626,6 +626,12 @@ std::chrono::nanoseconds UsbPlateSim::serveDueScans()
     return std::chrono::nanoseconds(-1);
 }
 
+void UsbPlateSim::setImageSource(std::function<std::vector<uint8_t>(int side)> source)
+{
+    std::lock_guard lock(m_mutex);
+    m_imageSource = std::move(source);
+}
+
 void UsbPlateSim::scan()
 {
     const Fault fault = activeFault();
@@ -634,6 +640,8 @@ void UsbPlateSim::scan()
         std::lock_guard lock(m_mutex);
         const int side = sideFor(m_memory[0]);
         std::vector<uint8_t> payload = m_override;
+        if (payload.empty() && m_imageSource)
+            payload = m_imageSource(side);
         if (payload.empty()) {
             if (m_model.options().size != side) {
                 // The configuration changed the size: same scene and time on a new mat.

@@ -41,6 +41,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -125,6 +126,10 @@ public:
     void setScene(Scene scene);
     // Each scan sends exactly these bytes as its transfer (empty: the model's image).
     void setImageOverride(std::vector<uint8_t> image);
+    // Each scan without an override sends the image this gives for the plate's side (a
+    // person model that a test shares with other simulated devices); empty: the model's.
+    // Called on the simulator's thread.
+    void setImageSource(std::function<std::vector<uint8_t>(int side)> source);
 
     std::array<uint8_t, 256> memory() const;
     void setMemory(int address, uint8_t value);
@@ -178,6 +183,7 @@ private:
     mutable std::mutex m_mutex; // guards everything below
     pressure::PressureModel m_model;
     std::vector<uint8_t> m_override;
+    std::function<std::vector<uint8_t>(int side)> m_imageSource;
     std::array<uint8_t, 256> m_memory{};
     std::vector<uint8_t> m_lastImage;
     int m_scans = 0;

@@ -51,7 +51,7 @@ TEST_F(LifecycleTest, LogStartsWithVersionLineAndRecordsInitAndExit)
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.first(), "Veltra V6.4");
     const QStringList order = {"Create Main", "Read ini file", "init unit labels",
-                               "init table Posturo", "create form : MsgBox",
+                               "create AcqCouplag", "init table Posturo", "create form : MsgBox",
                                "create form : Progress", "VTInit --- end"};
     qsizetype at = 0;
     for (const QString &line : order) {
@@ -59,8 +59,10 @@ TEST_F(LifecycleTest, LogStartsWithVersionLineAndRecordsInitAndExit)
         EXPECT_GE(found, at) << line.toStdString();
         at = found;
     }
-    EXPECT_EQ(lines.mid(lines.size() - 2),
-              QStringList({"VTExit - start function", "VTExit - end function"}));
+    // Outside posturography mode VTExit ends the coupled worker.
+    EXPECT_EQ(lines.mid(lines.size() - 3),
+              QStringList({"VTExit - start function", "TH_Couplage - thread destroyed",
+                           "VTExit - end function"}));
 }
 
 TEST_F(LifecycleTest, SecondInitIsRefusedAndFirstStaysValid)
