@@ -295,6 +295,15 @@ TfmLoad::TfmLoad(TF_Data *dataModule, LoadDetail *detail, DeleteCommand deleteCo
     retranslateUi();
 }
 
+TfmLoad::~TfmLoad()
+{
+    // The detail is destroyed before the lists as the dialog's first child: nothing that
+    // the lists say while they go may reach it.
+    disconnect(m_patientList->selectionModel(), nullptr, this, nullptr);
+    disconnect(m_detail, nullptr, this, nullptr);
+    delete m_detail;
+}
+
 void TfmLoad::retranslateUi()
 {
     setWindowTitle(tr("Chargement"));

@@ -148,6 +148,7 @@ public:
     // detail: the program's part (taken); deleteCommand: the host's delete command.
     TfmLoad(TF_Data *dataModule, LoadDetail *detail, DeleteCommand deleteCommand,
             QWidget *parent = nullptr);
+    ~TfmLoad() override;
 
     LoadDetail *detail() const { return m_detail; }
 

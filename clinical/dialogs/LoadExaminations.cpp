@@ -104,11 +104,9 @@ LoadExaminations::~LoadExaminations()
 {
     // The widgets belong to the dialog; a detail destroyed before being placed in one
     // frees them itself.
-    if (m_lists && !m_lists->parent())
-        delete m_lists;
-    for (QWidget *page : {m_examPage, m_measurePage}) {
-        if (page && !page->parent())
-            delete page;
+    for (QWidget *widget : {m_lists.data(), m_examPage.data(), m_measurePage.data()}) {
+        if (widget && !widget->parent())
+            delete widget;
     }
 }
 

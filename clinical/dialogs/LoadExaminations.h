@@ -12,6 +12,7 @@
 #include "TfmLoad.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -138,7 +139,8 @@ private:
     std::vector<Examination> m_exams;
     std::vector<Measure> m_measures;
 
-    QWidget *m_lists = nullptr;
+    // The dialog owns the widgets once it has placed them; until then this part does.
+    QPointer<QWidget> m_lists;
     QLabel *m_examCaption = nullptr;
     QLabel *m_measureCaption = nullptr;
     QStandardItemModel *m_examModel = nullptr;
@@ -146,7 +148,7 @@ private:
     QTableView *m_examList = nullptr;
     QTableView *m_measureList = nullptr;
 
-    QWidget *m_examPage = nullptr;
+    QPointer<QWidget> m_examPage;
     QLabel *m_examDateCaption = nullptr;
     QLabel *m_examDate = nullptr;
     QLabel *m_examTitleCaption = nullptr;
@@ -154,7 +156,7 @@ private:
     QLabel *m_examNoteCaption = nullptr;
     QPlainTextEdit *m_examNote = nullptr;
 
-    QWidget *m_measurePage = nullptr;
+    QPointer<QWidget> m_measurePage;
     QLabel *m_typeCaption = nullptr;
     QLabel *m_type = nullptr;
     QLabel *m_situation = nullptr;
