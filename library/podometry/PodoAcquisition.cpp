@@ -5,6 +5,7 @@
 #include "AcquisitionStore.h"
 #include "AcquisitionTables.h"
 #include "ColorScale.h"
+#include "CoupledDrift.h"
 #include "Guard.h"
 #include "ImageMoves.h"
 #include "ImageOperations.h"
@@ -732,6 +733,9 @@ int32_t saveVerified(TAcqui &a)
     if (id > 0) {
         a.id = id;
         a.phaseTimes = {};
+        // With the force plate under the mat, the drift log counts every acquisition.
+        if (state().options.forcePlateInPodo)
+            updateDriftLog(a.kind, nullptr, {});
         return id;
     }
     a.id = -1;

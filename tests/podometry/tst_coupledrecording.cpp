@@ -303,4 +303,15 @@ TEST_F(CoupledTest, ATestTrialIsRecordedButNotStored)
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Data")).value_or(-1).toInt(), 0);
 }
 
+TEST_F(CoupledTest, WithTheForcePlateUnderTheMatEveryAcquisitionIsCounted)
+{
+    int16_t option = 0;
+    QTimer::singleShot(20, [] { VTValidate(); });
+    ASSERT_GT(VTCreate(0, kWeightKg, &option, 1, 0), 0);
+    // A static image: counted on lines 1 and 2, without a line of its own.
+    const QStringList lines = driftLog();
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_EQ(lines.mid(0, 5), QStringList({"1", "1", "0", "0", "0"}));
+}
+
 } // namespace
