@@ -9,6 +9,7 @@
 #include "Config.h"
 #include "CoupledDrift.h"
 #include "Guard.h"
+#include "ImageMoves.h"
 #include "ImageSequence.h"
 #include "ImageStream.h"
 #include "IniFile.h"
@@ -18,10 +19,10 @@
 #include "Plate.h"
 #include "PlateModels.h"
 #include "PlatePosturo.h"
+#include "PosturoState.h"
 #include "PressureDrawing.h"
 #include "QtHost.h"
 #include "SampleCount.h"
-#include "Slots.h"
 #include "TfmProgress.h"
 #include "TrialStore.h"
 #include "WindowBinding.h"
@@ -358,6 +359,7 @@ int32_t storeCoupledTrial(const MergedTrial &m, const TrialText &text, int32_t f
     a.frequencyHz = m.imagesHz;
     a.imagePeriodMs = m.imagesHz < 1 ? 0.0 : 1000.0 / m.imagesHz;
     a.weight = weightKg;
+    a.noiseThreshold = matThreshold();
     a.images = m.images;
     a.phaseTimes = {};
     a.vp = std::max(posturoId, 0);
@@ -504,6 +506,32 @@ int32_t readPodoCentre(float *xCells, float *yCells, float *left, float *right)
     return VT_OK;
 }
 
+namespace {
+
+// The mat the coupled acquisition was recorded on (the plate's when none is current), and
+// how many rows its maximum image moves to be centred vertically.
+std::optional<posturo::PlateOnForcePlate> matOnForcePlate()
+{
+    const TAcqui &a = currentAcquisition();
+    const bool coupled = a.kind == kKindCoupled && a.valid && a.imageSize > 0;
+    const PlateDescription &d = coupled ? a.plate : plate().description();
+    if (d.columns <= 0 || d.rows <= 0)
+        return std::nullopt;
+    posturo::PlateOnForcePlate mat;
+    mat.columns = d.columns;
+    mat.columnPitchMm = d.cellWidthMm;
+    mat.rowPitchMm = d.cellHeightMm;
+    const qsizetype maximumAt = qsizetype(a.imageCount) * a.imageSize;
+    if (coupled && a.images.size() >= maximumAt + a.imageSize) {
+        const auto *cells = reinterpret_cast<const uint8_t *>(a.images.constData()) + maximumAt;
+        mat.centringShiftRows =
+            verticalCentringShift(ImageView{cells, geometryOfPlate(d)}, a.noiseThreshold);
+    }
+    return mat;
+}
+
+} // namespace
+
 void registerCoupling()
 {
     ModuleSteps steps;
@@ -531,12 +559,14 @@ void registerCoupling()
             return true;
         };
         hooks.coupledDriftCheck = [](TAcqui &a) { return driftCheck(false, a.frequencyHz); };
+        posturo::posturoState().matOnForcePlate = matOnForcePlate;
         return 0;
     };
     steps.exitAt = ExitStep::Workers;
     steps.exit = [](const InitOptions &, bool) {
         releaseCouplingWorkerAtExit();
         coupling().samples.clear();
+        posturo::posturoState().matOnForcePlate = nullptr;
     };
     steps.unloadAt = UnloadStep::Plates;
     steps.unload = [] { releaseCouplingWorkerAtUnload(); };

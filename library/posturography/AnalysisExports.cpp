@@ -59,8 +59,12 @@ TResultPosturo computation(uint8_t kind)
                      SampleStream(std::span<const float>(ps.workRaw)),
                      SampleStream(std::span<const float>(ps.workFiltered).subspan(0, floats)),
                      ps.spectrum);
-    // Without a pressure mat on the force plate, kind 4 has no mat geometry.
-    r.setReferenceKind(referenceKind(kind));
+    // Kind 4 refers to the mat lying on the force plate, when there is one.
+    const ReferenceKind reference = referenceKind(kind);
+    std::optional<PlateOnForcePlate> mat;
+    if (reference == ReferenceKind::PressureMat && ps.matOnForcePlate)
+        mat = ps.matOnForcePlate();
+    r.setReferenceKind(reference, mat ? &*mat : nullptr);
     return r;
 }
 

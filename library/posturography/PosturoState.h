@@ -16,6 +16,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace vt::posturo {
@@ -83,6 +85,11 @@ struct PosturoState : ModuleState
     DrawOptions drawOptions;
     DrawSettings drawSettings;
     std::array<int32_t, 4> multiIds{};
+
+    // The pressure mat lying on the force plate (reference kind 4) and the vertical
+    // centring shift of the current coupled acquisition; set by the coupled recordings'
+    // module. Empty, or no value: no mat, and kind 4 refers to an empty mat geometry.
+    std::function<std::optional<PlateOnForcePlate>()> matOnForcePlate;
 
     // The last load, inclination and lateral offset (degrees) of the running or last
     // recording: reset when a recording starts, the angles computed in live view only.

@@ -13,6 +13,8 @@
 namespace vt::posturo {
 
 namespace {
+// TypeAcq of a coupled trial (four pairs per sample).
+constexpr int32_t kCoupledTrialKind = 4;
 // A force-plate coordinate beyond this is not a centre of pressure on the plate.
 constexpr float kValidRangeMm = 200.0f;
 CgSolver g_loadSolver = CgSolver::Tridiagonal;
@@ -93,11 +95,20 @@ std::optional<LoadedTrial> readTrial(int32_t id)
     t.situation = row->situation;
     // Only the samples the row's duration and frequency announce (VTNbImg's count): a
     // longer blob must not reach a buffer the host sized from that count.
-    const auto count = static_cast<size_t>(
-        storedSampleCount(row->durationMs, row->frequencyHz, row->data.size()));
+    // A coupled trial holds four pairs per sample: the analysis takes the force plate's.
+    const SampleLayout layout = row->kind == kCoupledTrialKind ? kCoupledLayout : kPosturoLayout;
+    const auto perSample = static_cast<size_t>(layout.floatsPerSample);
+    const auto count = static_cast<size_t>(storedSampleCount(
+        row->durationMs, row->frequencyHz, row->data.size() * 2 / layout.floatsPerSample));
+    std::vector<float> stored(count * perSample);
+    if (!stored.empty())
+        std::memcpy(stored.data(), row->data.constData(), stored.size() * sizeof(float));
+    const SampleStream samples(stored, layout);
     t.raw.resize(count * 2);
-    if (!t.raw.empty())
-        std::memcpy(t.raw.data(), row->data.constData(), t.raw.size() * sizeof(float));
+    for (size_t i = 0; i < count; ++i) {
+        t.raw[2 * i] = samples.x(i);
+        t.raw[2 * i + 1] = samples.y(i);
+    }
     t.filtered = estimateCentreOfGravity(t.raw, kPosturoLayout, t.heightCm * 0.01,
                                          t.frequencyHz, g_loadSolver);
     return t;
@@ -108,7 +119,10 @@ std::optional<StoredShape> storedShape(int32_t id)
     const auto row = findTrialRow(id);
     if (!row)
         return std::nullopt;
-    const int32_t count = storedSampleCount(row->durationMs, row->frequencyHz, row->data.size());
+    const int32_t floats = row->kind == kCoupledTrialKind ? kCoupledLayout.floatsPerSample
+                                                          : kPosturoLayout.floatsPerSample;
+    const int32_t count = storedSampleCount(row->durationMs, row->frequencyHz,
+                                            row->data.size() * 2 / floats);
     return StoredShape{static_cast<size_t>(count), row->frequencyHz};
 }
 

@@ -8,6 +8,8 @@
 #include "AliasRegistry.h"
 #include "CoupledDrift.h"
 #include "Database.h"
+#include "ImageMoves.h"
+#include "IniFile.h"
 #include "ForcePlateSim.h"
 #include "LibrarySchema.h"
 #include "LibraryState.h"
@@ -312,6 +314,76 @@ TEST_F(CoupledTest, WithTheForcePlateUnderTheMatEveryAcquisitionIsCounted)
     const QStringList lines = driftLog();
     ASSERT_EQ(lines.size(), 8);
     EXPECT_EQ(lines.mid(0, 5), QStringList({"1", "1", "0", "0", "0"}));
+}
+
+TEST_F(CoupledTest, TheAnalysisReadsTheForcePlatePairAndKind4RefersToTheMat)
+{
+    const int32_t id = record();
+    ASSERT_GT(id, 0);
+    const auto data = vt::openTables()->findData(id);
+    ASSERT_TRUE(data.has_value());
+    const auto trial = vt::openTables()->findPosturo(data->vp);
+    ASSERT_TRUE(trial.has_value());
+    const auto *s = reinterpret_cast<const float *>(trial->data.constData());
+    double meanX = 0.0;
+    double meanY = 0.0;
+    for (int i = 0; i < kSamples; ++i) {
+        meanX += s[8 * i + 6];
+        meanY += s[8 * i + 7];
+    }
+    meanX /= kSamples;
+    meanY /= kSamples;
+
+    const int32_t slots[4] = {data->vp, 0, 0, 0};
+    ASSERT_EQ(VTLoadMultiPost(slots), 1);
+    float polygon[41] = {};
+    float mat[41] = {};
+    float spectral[46] = {};
+    ASSERT_EQ(VTCalculPost(data->vp, 0, polygon, spectral), 1);
+    EXPECT_NEAR(polygon[11], meanX, 1e-3);
+    EXPECT_NEAR(polygon[12], meanY, 1e-3);
+
+    // Kind 4: the middle of the mat, moved by the vertical centring of its maximum image.
+    const vt::TAcqui &a = vt::currentAcquisition();
+    const auto *maximum = reinterpret_cast<const uint8_t *>(a.images.constData())
+                          + qsizetype(a.imageCount) * a.imageSize;
+    const vt::podo::ImageGeometry g{kSide, kSide, kPitchMm, kPitchMm};
+    const int shift = vt::podo::verticalCentringShift(vt::podo::ImageView{maximum, g},
+                                                      a.noiseThreshold);
+    const double yRef = kSide * double(kPitchMm) * 0.5 + 11.0 - 346.41 / 3.0 + shift * kPitchMm;
+    ASSERT_EQ(VTCalculPost(data->vp, 4, mat, spectral), 1);
+    EXPECT_NEAR(mat[11], meanX, 1e-3);
+    EXPECT_NEAR(mat[12], meanY - yRef, 2e-2);
+}
+
+TEST_F(CoupledTest, ACoupledRowLoadsWithItsTrialAndAnAgedMatCorrectsIt)
+{
+    const int32_t id = record();
+    ASSERT_GT(id, 0);
+    const double deltaY = VTGetDeltaY();
+    const int32_t trial = vt::openTables()->findData(id)->vp;
+
+    // An aged mat whose every drift counts: the loaded row is checked and corrected.
+    ASSERT_EQ(VTExit(), 1);
+    {
+        vt::platform::IniFile ini(m_app.file(QStringLiteral("VELTRA.INI")));
+        const QString old = QStringLiteral("Old");
+        ini.setValue(old, QStringLiteral("flag1"), QStringLiteral("1"));
+        ini.setValue(old, QStringLiteral("Date1"), QStringLiteral("01/01/2020"));
+        ini.setValue(old, QStringLiteral("seuil1"), QStringLiteral("-1000"));
+        ASSERT_TRUE(ini.save());
+    }
+    ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", VT_OPT_PLATE_IN_PODO), 1);
+    VTInitDraw(&m_window, 0, 0, 400, 400);
+    VTSetDateAcqui(QDate::currentDate().toJulianDay() - QDate(1899, 12, 30).toJulianDay());
+    EXPECT_EQ(VTLoadData(id, nullptr), kSamples / 8);
+    EXPECT_NEAR(VTGetDeltaY(), deltaY, 1e-6);
+    EXPECT_TRUE(vt::currentAcquisition().corrected);
+    EXPECT_EQ(vt::openTables()->findData(id)->phaseTimes[0], 1);
+
+    // Without its trial the row does not load.
+    ASSERT_TRUE(vt::openTables()->deletePosturo(trial));
+    EXPECT_EQ(VTLoadData(id, nullptr), VT_ERR_COUPLED_TRIAL_MISSING);
 }
 
 } // namespace
