@@ -182,6 +182,45 @@
     </message>
 </context>
 <context>
+    <name>clinical::ProtocolRun</name>
+    <message>
+        <source>Plate-forme recalibrée.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Faire descendre le patient de la plate-forme et relancer l&apos;application pour accéder aux acquisitions !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur Réponse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur Port Com</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur inattendue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Positionnez le patient dans la situation :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lancer la visualisation en temps réel.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Acquisition impossible ! Veuillez renseigner la POINTURE et la TAILLE du patient.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>clinical::TfmBilan</name>
     <message>
         <source>Examen clinique</source>
@@ -1065,6 +1104,13 @@
     </message>
     <message>
         <source>Voulez-vous vraiment supprimer </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmMsgBox</name>
+    <message>
+        <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

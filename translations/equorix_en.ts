@@ -182,6 +182,45 @@
     </message>
 </context>
 <context>
+    <name>clinical::ProtocolRun</name>
+    <message>
+        <source>Plate-forme recalibrée.</source>
+        <translation>Platform recalibrated.</translation>
+    </message>
+    <message>
+        <source>Faire descendre le patient de la plate-forme et relancer l&apos;application pour accéder aux acquisitions !</source>
+        <translation>Ask the patient to step off the platform and restart the application to use acquisitions!</translation>
+    </message>
+    <message>
+        <source>Erreur Réponse</source>
+        <translation>Reply error</translation>
+    </message>
+    <message>
+        <source>Erreur Port Com</source>
+        <translation>COM port error</translation>
+    </message>
+    <message>
+        <source>Erreur inattendue</source>
+        <translation>Unexpected error</translation>
+    </message>
+    <message>
+        <source>Positionnez le patient dans la situation :</source>
+        <translation>Place the patient in the situation:</translation>
+    </message>
+    <message>
+        <source>Acquisition</source>
+        <translation>Acquisition</translation>
+    </message>
+    <message>
+        <source>Lancer la visualisation en temps réel.</source>
+        <translation>Start the real-time view.</translation>
+    </message>
+    <message>
+        <source>Acquisition impossible ! Veuillez renseigner la POINTURE et la TAILLE du patient.</source>
+        <translation>Acquisition impossible! Please enter the patient&apos;s SHOE SIZE and HEIGHT.</translation>
+    </message>
+</context>
+<context>
     <name>clinical::TfmBilan</name>
     <message>
         <source>Examen clinique</source>
@@ -1066,6 +1105,13 @@
     <message>
         <source>Voulez-vous vraiment supprimer </source>
         <translation>Do you really want to delete </translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmMsgBox</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
