@@ -386,4 +386,28 @@ TEST_F(CoupledTest, ACoupledRowLoadsWithItsTrialAndAnAgedMatCorrectsIt)
     EXPECT_EQ(VTLoadData(id, nullptr), VT_ERR_COUPLED_TRIAL_MISSING);
 }
 
+TEST_F(CoupledTest, OneImageGivesTheMatsCentreAndTheLoadOfEachHalf)
+{
+    // The HVL mats have no continuous mode: nothing to start or stop.
+    EXPECT_EQ(VTStartAcqContinue(), 1);
+    float x = -1.0f;
+    float y = -1.0f;
+    float left = 0.0f;
+    float right = 0.0f;
+    const fpsim::CopPoint before = m_person.now();
+    ASSERT_EQ(VTReadPodoCG(&x, &y, &left, &right), 1);
+    const fpsim::CopPoint after = m_person.now();
+    EXPECT_EQ(VTStopAcqContinue(), 1);
+    // In cells from the left and front edges, where the person stood during the read.
+    const auto column = [](double xMm) { return xMm / kPitchMm + (kSide - 1) / 2.0; };
+    const auto row = [this](double yMm) {
+        return (kSide - 1) / 2.0 - (yMm - m_person.matMiddleYMm()) / kPitchMm;
+    };
+    EXPECT_NEAR(x, (column(before.xMm) + column(after.xMm)) / 2, 1.0);
+    EXPECT_NEAR(y, (row(before.yMm) + row(after.yMm)) / 2, 1.0);
+    // Two feet of equal load.
+    EXPECT_GT(left, 0.0f);
+    EXPECT_NEAR(left / right, 1.0f, 0.1f);
+}
+
 } // namespace
