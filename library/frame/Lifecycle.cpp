@@ -62,9 +62,10 @@ int32_t exitLibrary()
 {
     auto &st = state();
     logLine(QStringLiteral("VTExit - start function"));
+    const bool wasInitialised = !st.notInitialised.load();
+    runExitSteps(ExitStep::Windows, st.options, wasInitialised);
     if (acquisitionRunning())
         return VT_ERR_EXIT_REFUSED;
-    const bool wasInitialised = !st.notInitialised.load();
     st.notInitialised = true;
     // The dialogs go first, then the worker (its end halts the force plate), then the
     // tables and the data module with the scope.

@@ -17,6 +17,10 @@ struct InitOptions;
 
 // Places in VTExit where module steps run, in this order.
 enum class ExitStep {
+    // First, before VTExit refuses a running acquisition: the library's own windows that
+    // the host left open (a live view) stop and close, so they neither keep VTExit from
+    // closing nor outlive what it releases.
+    Windows = 0,
     Workers = 1, // after the library's dialogs are released: the acquisition workers end
     Plates = 2,  // after the workers: the plates halt and close their ports
 };
