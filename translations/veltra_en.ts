@@ -410,4 +410,47 @@ unkown interface type</source>
         <translation>&amp;Cancel</translation>
     </message>
 </context>
+<context>
+    <name>vt::podo::TfmLive</name>
+    <message>
+        <source>Centres de gravité</source>
+        <translation>Centres of gravity</translation>
+    </message>
+    <message>
+        <source>&amp;Commencer</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>&amp;RAZ</source>
+        <translation>&amp;Clear</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>RAZ &amp;limites</source>
+        <translation>Clear &amp;limits</translation>
+    </message>
+    <message>
+        <source>&amp;Quitter</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>Alarme sonore</source>
+        <translation>Sound alarm</translation>
+    </message>
+    <message>
+        <source>CG gauche/droite</source>
+        <translation>Left/right CoG</translation>
+    </message>
+    <message>
+        <source>Lignes</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>Positionnez le patient en appui bi-podal !</source>
+        <translation>Place the patient standing on both feet!</translation>
+    </message>
+</context>
 </TS>

@@ -402,4 +402,47 @@ unkown interface type</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>vt::podo::TfmLive</name>
+    <message>
+        <source>Centres de gravité</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Commencer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;RAZ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RAZ &amp;limites</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Quitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarme sonore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CG gauche/droite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lignes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Positionnez le patient en appui bi-podal !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -670,6 +670,21 @@ VT_API int32_t VTModifyStepDyn(int32_t operation, int32_t id, int32_t secondId);
  * Results: 1; -1 another kind; -3 an acquisition is running. */
 VT_API int32_t VTSetParamAcq(uint8_t kind, int32_t durationS, int32_t frequencyHz);
 
+/* Opens the live centre-of-pressure window ("Centres de gravité") full screen over the
+ * host window and returns when it closes. "&Commencer" traces the centre of pressure of
+ * the patient on the pressure plate, one point per static image read, until the window
+ * closes; the practitioner draws the rectangle of allowed positions with the mouse, and a
+ * centre outside it is drawn red, shows the warning of the side it left by and, when
+ * "Alarme sonore" is ticked, plays the lateral or antero-posterior alarm. Nothing is
+ * stored. Meanwhile the library is busy: the other acquisition exports return -3;
+ * VTCancel ends the trace, and VTExit closes the window first. Every close posts 32541
+ * (VT_MSG_WINDOW_CLOSED) to the host window.
+ *   reserved  in   not used (may be NULL).
+ * Results: VT_LIVE_QUIT (1) closed with "&Quitter"; VT_LIVE_CLOSED (2) closed by the host,
+ * the window's close box or VTExit, or not shown because nobody can see it (no display);
+ * -3 an acquisition is running; -10 before VTInit or after VTExit. */
+VT_API int32_t VTLive(void *reserved);
+
 /* ===================================================================================
  * Coupled recordings: a pressure mat lying on the force plate, both recorded together
  * (library initialised without VT_OPT_POSTURO, with VT_OPT_PLATE_IN_PODO so that the

@@ -94,6 +94,11 @@
                                               or its device is not open */
 #define VT_ERR_NO_IMAGE              (-5)  /* VTReadPlateImage: the plate delivered no image */
 
+/* ---- Live centre-of-pressure window (VTLive) ------------------------------------ */
+#define VT_LIVE_QUIT                   1   /* VTLive: closed with "&Quitter" */
+#define VT_LIVE_CLOSED                 2   /* VTLive: closed by the host, its close box or
+                                              VTExit, or not shown (no display) */
+
 /* ---- Posturography --------------------------------------------------------------- */
 #define VT_ERR_CANCELLED             (-3)  /* VTCreateEquorix, VTCreate: an acquisition is
                                               running, VTCancel came before VTValidate, or

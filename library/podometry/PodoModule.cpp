@@ -1,6 +1,7 @@
 #include "PodoModule.h"
 
 #include "Coupling.h"
+#include "LiveWindow.h"
 #include "Modules.h"
 
 namespace vt::podo {
@@ -11,6 +12,7 @@ void registerModule()
     steps.name = "podometry";
     vt::registerModule(std::move(steps));
     registerCoupling();
+    registerLiveWindow();
 }
 
 } // namespace vt::podo
