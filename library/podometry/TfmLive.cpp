@@ -312,13 +312,16 @@ void TfmLive::run()
     auto &st = state();
     devices::TPlate &plate = devices::pressurePlate();
     if (plate.typeNumber() == kPlateQuadrix) {
+        // A plate the host keeps measuring (VTStartAcqContinue) is left measuring after.
+        const bool alreadyMeasuring = plate.measuring();
         if (plate.startMeasuring() != devices::kMeasuringOk)
             return;
-        m_measuring = true;
+        m_measuring = !alreadyMeasuring;
     }
     // The window may be destroyed under the loop (its host window closed): nothing of it is
     // touched after the events ran unless it still exists.
     QPointer<TfmLive> self(this);
+    const bool startedMeasuring = m_measuring;
     m_running = true;
     const int turnSleepMs = engineTiming().loopSleepMs;
     while (!st.acquisitionIdle.load()) {
@@ -340,7 +343,7 @@ void TfmLive::run()
         sleepMs(turnSleepMs);
     }
     if (self.isNull()) {
-        if (plate.typeNumber() == kPlateQuadrix)
+        if (startedMeasuring)
             plate.stopMeasuring();
         return;
     }

@@ -194,6 +194,7 @@ protected:
     {
         VTExit();
         pressurePlate().shutDown();
+        pressurePlate().quadrix = {};
         vt::podo::alarmPlayerFactory() = vt::podo::openSystemPlayer;
         vt::messages::reset();
         m_sim.reset();
@@ -227,6 +228,36 @@ protected:
         EXPECT_EQ(scenario.failure(), "");
         EXPECT_TRUE(scenario.finished());
         return result;
+    }
+
+    // The library again, on a QUADRIX plate (its interface functions are the test's) that
+    // starts measuring or not; every cell reads 40.
+    void useQuadrix(bool canMeasure)
+    {
+        ASSERT_EQ(VTExit(), 1);
+        m_quadrixReads = 0;
+        m_quadrixCloses = 0;
+        vt::devices::QuadrixFunctions f;
+        f.test = [] { return 0; };
+        f.open = [canMeasure] { return canMeasure ? 0 : 1; };
+        f.measure = [] { return 0; };
+        f.close = [this] {
+            ++m_quadrixCloses;
+            return 0;
+        };
+        f.setPictures = [](int32_t) { return 0; };
+        f.getPictures = [](int32_t *count) {
+            *count = 1;
+            return 0;
+        };
+        f.getValue = [this](int32_t, int32_t, int32_t, int32_t *value) {
+            ++m_quadrixReads;
+            *value = 40;
+            return 0;
+        };
+        pressurePlate().quadrix = f;
+        m_app.write(QStringLiteral("VELTRA.INI"), "[PLATE]\nInterface=USB\nNAME=QUADRIX\n");
+        ASSERT_EQ(VTInit(nullptr, m_host.get(), "EQUORIX", 0), 1);
     }
 
     static TfmLive *window() { return vt::podo::liveWindow(); }
@@ -283,6 +314,8 @@ protected:
     std::unique_ptr<usbsim::UsbPlateSim> m_sim;
     std::unique_ptr<Host> m_host;
     QStringList m_alarms;
+    int m_quadrixReads = 0;
+    int m_quadrixCloses = 0;
 };
 
 TEST_F(LiveWindowTest, TracesWarnsOutsideTheLimitsAndClosesWhenTheHostClosesIt)
@@ -395,6 +428,46 @@ TEST_F(LiveWindowTest, QuitAndTheWindowBeforeAnyTrace)
     EXPECT_FALSE(vt::state().paused.load());
     // Closed, the library takes other acquisitions again.
     EXPECT_FALSE(vt::acquisitionRunning());
+}
+
+// A QUADRIX plate first starts measuring: when it cannot, nothing is traced.
+TEST_F(LiveWindowTest, AQuadrixThatCannotMeasureTracesNothing)
+{
+    useQuadrix(false);
+    Scenario s;
+    s.then("the window", [] { return window() != nullptr && window()->isVisible(); }, [&] {
+        click("btStart");
+        EXPECT_FALSE(window()->running());
+        EXPECT_EQ(m_quadrixReads, 0);
+        const QImage &trace = window()->traceImage();
+        QImage empty(trace.size(), trace.format());
+        empty.fill(paletteColour(vt::colors::kBackground));
+        EXPECT_TRUE(trace == empty);
+        click("btClose");
+    });
+    EXPECT_EQ(runLive(s, false), VT_LIVE_QUIT);
+}
+
+// The window stops the measuring it started, and leaves measuring a plate the host keeps
+// measuring.
+TEST_F(LiveWindowTest, AQuadrixStopsMeasuringOnlyWhenTheWindowStartedIt)
+{
+    for (const bool hostMeasures : {false, true}) {
+        useQuadrix(true);
+        if (hostMeasures) {
+            ASSERT_EQ(pressurePlate().startMeasuring(), vt::devices::kMeasuringOk);
+        }
+        Scenario s;
+        s.then("images read", [&] { return m_quadrixReads > 0; }, [] { click("btClose"); });
+        vt::messages::queueDialogAction([&s](QDialog &d) {
+            s.start();
+            d.findChild<QPushButton *>(QStringLiteral("btStart"))->click();
+        });
+        EXPECT_EQ(VTLive(nullptr), VT_LIVE_QUIT);
+        EXPECT_TRUE(s.finished()) << s.failure();
+        EXPECT_EQ(pressurePlate().measuring(), hostMeasures) << hostMeasures;
+        EXPECT_EQ(m_quadrixCloses, hostMeasures ? 0 : 1) << hostMeasures;
+    }
 }
 
 TEST_F(LiveWindowTest, WithoutItsSoundsTheSoundAlarmIsOff)
