@@ -104,6 +104,7 @@ std::unique_ptr<PlateLink> makeUsbPlateLink(hvlink::LinkSettings settings)
 TPlate::TPlate()
 {
     makeLink = [] { return makeUsbPlateLink(hvlink::LinkSettings::fromConfiguration()); };
+    makeWalkway = [] { return std::make_unique<Walkway>(); };
 }
 
 TPlate::~TPlate()
@@ -161,10 +162,38 @@ int32_t TPlate::setUpFrom(const PlateDescription &row)
     case PlateReading::UsbHvlQuad:
     case PlateReading::UsbPcb40:
     case PlateReading::UsbPcb64: return openHvl(plateModel->columns);
-    case PlateReading::Walkway:
+    case PlateReading::Walkway: return openWalkway();
     case PlateReading::None: break;
     }
     return kSetUpFailed;
+}
+
+int32_t TPlate::openWalkway()
+{
+    if (!makeWalkway)
+        return kSetUpFailed;
+    // A walkway still open from an earlier set-up is kept while it answers: the device
+    // would refuse its pipes to a second connection.
+    if (m_walkway && m_walkway->stillAnswers()) {
+        m_walkway->wait(m_walkway->link().settings().waitMs);
+        m_walkway->readVoltages();
+    } else {
+        if (m_walkway)
+            m_walkway->close();
+        m_walkway = makeWalkway();
+        if (!m_walkway->setUp()) {
+            m_walkway.reset();
+            return kSetUpFailed;
+        }
+    }
+    const WalkwayMemory &memory = m_walkway->memory();
+    m_opened = true;
+    m_description.columns = static_cast<int16_t>(memory.modules * kWalkwayModuleColumns);
+    m_description.rows = kWalkwayRows;
+    m_description.imageSize = int32_t(m_description.columns) * kWalkwayRows;
+    m_description.normalise = true;
+    m_deviceThreshold = memory.threshold;
+    return kSetUpOk;
 }
 
 int32_t TPlate::openQuadrix()
@@ -479,6 +508,8 @@ int32_t TPlate::buildGhostList()
 bool TPlate::versionNumbers(int32_t *fpga, int32_t *firmware)
 {
     const PlateModel *plateModel = model();
+    if (plateModel != nullptr && plateModel->interfaceKind == PlateInterface::WalkwayPipe)
+        return m_opened && m_walkway && m_walkway->versionNumbers(fpga, firmware);
     if (plateModel == nullptr || plateModel->interfaceKind != PlateInterface::UsbPipe || !m_link
         || !m_link->isOpen())
         return false;
@@ -488,6 +519,8 @@ bool TPlate::versionNumbers(int32_t *fpga, int32_t *firmware)
 bool TPlate::stillAnswers()
 {
     const PlateModel *plateModel = model();
+    if (plateModel != nullptr && plateModel->interfaceKind == PlateInterface::WalkwayPipe)
+        return m_opened && m_walkway && m_walkway->stillAnswers();
     if (plateModel == nullptr || plateModel->interfaceKind != PlateInterface::UsbPipe)
         return m_opened;
     return m_opened && m_link && m_link->stillAnswers();
@@ -504,6 +537,9 @@ void TPlate::shutDown()
     if (m_link)
         m_link->close();
     m_link.reset();
+    if (m_walkway)
+        m_walkway->close();
+    m_walkway.reset();
     m_opened = false;
 }
 
@@ -600,6 +636,10 @@ void registerPressurePlate()
     configuration.pressurePlateSetUp = pressurePlateSetUp;
     configuration.plateVersionQuery = [](int32_t *fpga, int32_t *firmware) {
         return pressurePlate().versionNumbers(fpga, firmware);
+    };
+    configuration.walkwayLargeMemory = [] {
+        const Walkway *walkway = pressurePlate().walkway();
+        return walkway != nullptr && walkway->memory().largeMemory;
     };
     ModuleSteps steps;
     steps.name = "pressure plate";

@@ -9,6 +9,8 @@
 // Ownership:
 //   TPlate
 //     ├─ PlateLink (HVL family: the USB pipes of the plate; open from set-up to close())
+//     ├─ Walkway (STRIDEX: its USB link, memory and voltage table; open from set-up to
+//     │   close())
 //     ├─ QuadrixFunctions / Hv40Functions (calls into the interface library the model
 //     │   needs, loaded at the first set-up that needs it and kept until the application
 //     │   folder moves; each call holds the library loaded; empty when none is loaded)
@@ -37,6 +39,7 @@
 #include "Hvlink.h"
 #include "InterfaceLibraries.h"
 #include "PlateImage.h"
+#include "Walkway.h"
 #include "TAcqui.h"
 #include "veltra_results.h"
 
@@ -200,12 +203,18 @@ public:
     // Makes the link of an HVL-family plate: the USB pipes of the configured device root
     // (tests may install another). Without it an HVL plate cannot be set up.
     std::function<std::unique_ptr<PlateLink>()> makeLink;
+    // Makes the walkway's link (USB pipes of the configured device root; tests may install
+    // another). Without it a walkway cannot be set up.
+    std::function<std::unique_ptr<Walkway>()> makeWalkway;
+    // The walkway set up by the last set-up; nullptr for any other model or when closed.
+    Walkway *walkway() { return m_opened ? m_walkway.get() : nullptr; }
     PlateTiming timing;
 
 private:
     int32_t openQuadrix();
     int32_t openPlantix();
     int32_t openHvl(int expectedSide);
+    int32_t openWalkway();
     int32_t readQuadrix(uint8_t *buffer);
     int32_t readPlantix(uint8_t *buffer, int scans);
     int32_t readHvl(uint8_t *buffer, int scans);
@@ -224,6 +233,7 @@ private:
     GhostSwitches m_switches;
     std::vector<GhostEntry> m_ghostList;
     std::unique_ptr<PlateLink> m_link;
+    std::unique_ptr<Walkway> m_walkway;
     int32_t m_linkSide = 0; // image side the plate reported when it opened
     // Set while a ghost list is being read: the ghost filters and the empty-image rule
     // stay off.

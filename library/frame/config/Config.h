@@ -273,6 +273,9 @@ public:
     // Installed by later modules.
     PressurePlateSetUp pressurePlateSetUp;
     PlateVersionQuery plateVersionQuery;
+    // True when the walkway set up has the large image memory. Installed by the USB plate
+    // module; empty: the standard memory.
+    std::function<bool()> walkwayLargeMemory;
     // Asks the host program to end (the missing-file warning's Cancel). Default: quits the
     // Qt application once its event loop runs.
     std::function<void()> requestHostQuit;

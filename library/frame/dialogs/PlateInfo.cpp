@@ -25,9 +25,13 @@ public:
             return std::nullopt;
         return firmware;
     }
-    // The walkway module tells the memory size once it exists; until then the standard
-    // memory is assumed, which never offers more images than the walkway holds.
-    bool hasLargeMemory() const override { return false; }
+    // The walkway tells its memory size at its set-up; without a walkway set up the
+    // standard memory is assumed, which never offers more images than the walkway holds.
+    bool hasLargeMemory() const override
+    {
+        const auto &query = config().walkwayLargeMemory;
+        return isWalkway() && query && query();
+    }
 };
 
 const ConfiguredPlate g_configuredPlate;
