@@ -5,6 +5,7 @@
 #include "PlatePosturo.h"
 #include "PodoModule.h"
 #include "WalkDrawing.h"
+#include "WalkRecording.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ namespace {
     vt::posturo::registerModule();
     vt::podo::registerModule();
     vt::walk::registerDrawing();
+    vt::walk::registerModule();
     return true;
 }();
 

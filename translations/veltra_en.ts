@@ -66,6 +66,21 @@
     </message>
 </context>
 <context>
+    <name>TAcquiSX</name>
+    <message>
+        <source>Acqui</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Arret</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>Le patient doit commencer la marche avant %1 sec</source>
+        <translation>The patient must start walking within %1 s</translation>
+    </message>
+</context>
+<context>
     <name>TPlatePosturo</name>
     <message>
         <source>La plate-forme de force est utilisée par le processus %1 (port %2).</source>

@@ -66,6 +66,21 @@
     </message>
 </context>
 <context>
+    <name>TAcquiSX</name>
+    <message>
+        <source>Acqui</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arret</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le patient doit commencer la marche avant %1 sec</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TPlatePosturo</name>
     <message>
         <source>La plate-forme de force est utilisée par le processus %1 (port %2).</source>

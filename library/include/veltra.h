@@ -1165,6 +1165,35 @@ VT_API uint8_t VTCopyToClipBoard(int32_t id, int32_t image, int32_t foot, int32_
                                  int32_t left, int32_t top, int32_t right, int32_t bottom);
 
 /* ===================================================================================
+ * Walkway recording: the walkway STRIDEX (modules of 64 x 64 cells) records a sequence by
+ * itself at the rate the library sets and hands it over afterwards; VTCreate records on
+ * it too (static and positional recordings cut to a 64- or 128-column lane, walks over
+ * the whole mat) when it is the plate of VELTRA.INI. A walk whose first image shows the
+ * walker in the far half of the mat only is stored turned by 180 degrees: stored walks
+ * start on the left. A walk is stored only when every image was handed over whole. */
+
+/* Records a walk into the step table (TmpStep) and hands over its per-foot results.
+ *   showDialog  in  1: the dynamic dialog (its video box disabled) sets the frequency
+ *                   and duration; 0: the values last set by the dialog or VTSetParamAcq.
+ *   weight      in  patient weight, kg.
+ *   left, right in/out  the per-foot records of contacts 0 and 1 (VTResultSX index 0)
+ *                   appended (none with fewer than two contacts); may be NULL.
+ * The walk becomes the current acquisition (kind 5) with the new identifier.
+ * Results: the new ID_Acq of TmpStep; VT_SX_DIALOG_CANCELLED (0); VT_ERR_SX_NOT_CONFIGURED
+ * (-1); VT_ERR_SX_WALK_INCOMPLETE (-3, VTCancel, a walk that does not complete, a walkway
+ * that stops answering); VT_ERR_SX_IMAGES_NOT_READ (-5); VT_ERR_TRIAL_KEPT (-12) the step
+ * table refused the walk: it was stored as an acquisition of Data (or in a recovery file),
+ * the log names it; VT_BUSY; VT_NOT_INITIALISED. */
+VT_API int32_t VTCreateWalkSX(uint8_t showDialog, float weight, VTRecordList *left,
+                              VTRecordList *right);
+
+/* Reads the walkway's voltage table again (after a device wait).
+ * Results: VT_OK_TENSION_READ (0); VT_ERR_SX_NO_WALKWAY (-2) no walkway is set up;
+ * VT_ERR_SX_VOLTAGES_DEFAULT (-5) the walkway did not answer, the default table is in
+ * place; VT_BUSY; VT_NOT_INITIALISED. */
+VT_API int32_t VTReadTension(void);
+
+/* ===================================================================================
  * Walkway gait results: the contacts (footprints) of a walk recorded on the walkway, which
  * foot touched first, the gait parameters and per-contact records.
  *

@@ -190,6 +190,22 @@
 #define VT_ERR_SX_FOOT_NOT_WRITTEN   (-7)  /* VTDrawSXFoot: the picture could not be written or
                                               copied */
 
+/* ---- Walkway recording (VTCreateWalkSX, VTReadTension) ------------------------------ */
+#define VT_SX_DIALOG_CANCELLED         0   /* VTCreateWalkSX: the dynamic dialog was cancelled */
+#define VT_ERR_SX_NOT_CONFIGURED     (-1)  /* VTCreateWalkSX: no walkway is set up, the walk
+                                              asked for holds no image, or the walkway
+                                              refused its configuration or start */
+#define VT_ERR_SX_WALK_INCOMPLETE    (-3)  /* VTCreateWalkSX: cancelled, the walk did not
+                                              complete in time, or the walkway stopped
+                                              answering; the walkway was told to stop */
+#define VT_ERR_SX_IMAGES_NOT_READ    (-5)  /* VTCreateWalkSX: the walkway's blocks could not be
+                                              read or rebuilt (a box beyond the mat, a block
+                                              shorter than its counters); nothing stored */
+#define VT_OK_TENSION_READ             0   /* VTReadTension: the voltage table was read */
+#define VT_ERR_SX_NO_WALKWAY         (-2)  /* VTReadTension: no walkway is set up */
+#define VT_ERR_SX_VOLTAGES_DEFAULT   (-5)  /* VTReadTension: the walkway did not answer; the
+                                              default table is in place */
+
 /* Earlier spelling of VT_ERR_TRIAL_KEPT, kept for hosts written against it. */
 #define VT_TRIAL_KEPT VT_ERR_TRIAL_KEPT
 

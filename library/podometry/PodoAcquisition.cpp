@@ -810,7 +810,31 @@ bool videoTicked(QDialog *dialog)
     return box != nullptr && box->isVisible() && box->isChecked();
 }
 
+// The walkway module's recording (set once, when the library loads).
+WalkwayRecording &walkwayRecording()
+{
+    static WalkwayRecording recording;
+    return recording;
+}
+
 } // namespace
+
+DynamicRecording nextDynamicRecording()
+{
+    const DynamicValues v = dynamicValues();
+    return {v.frequencyHz, v.durationS, v.imagesPerFoot};
+}
+
+void keepDynamicRecording(const DynamicRecording &values)
+{
+    engine().dynamic = DynamicValues{values.frequencyHz, values.durationS, values.imagesPerFoot,
+                                     false};
+}
+
+void setWalkwayRecording(WalkwayRecording recording)
+{
+    walkwayRecording() = std::move(recording);
+}
 
 EngineCalls &engineCalls()
 {
@@ -872,6 +896,17 @@ int32_t createAcquisition(int32_t kind, float weight, int16_t *option, bool noDi
             {kOptionPhases, kOptionTools, kOptionSplit1, kOptionSplit2, kOptionSplit3}, true);
     else
         finish.saved.switchOff({kOptionPhases, kOptionTools}, false);
+
+    // The walkway records by itself: its module takes over from here.
+    if (p.typeNumber() == kPlateWalkway) {
+        const int32_t result = walkwayRecording()
+                                   ? walkwayRecording()(kind, weight, option, noDialog,
+                                                        videoAllowed)
+                                   : VT_ERR_NOT_ACQUIRED;
+        qCDebug(lcPodo).noquote() << QStringLiteral(" exit VTCreate ")
+                                  << (option != nullptr ? *option : 0);
+        return result;
+    }
 
     // Preview.
     beginRoutine(a, kKindPreview, 0, 1);

@@ -60,6 +60,25 @@ struct EngineTiming
 
 EngineTiming &engineTiming();
 
+// The next dynamic recording's images per second and duration (s): the last accepted
+// dialog or VTSetParamAcq, else the dialog's current values or the settings.
+struct DynamicRecording
+{
+    int frequencyHz = 0;
+    int durationS = 0;
+    int imagesPerFoot = 0;
+};
+DynamicRecording nextDynamicRecording();
+// Keeps an accepted dialog's values for the next recordings made without a dialog.
+void keepDynamicRecording(const DynamicRecording &values);
+
+// VTCreate on the walkway: once VTCreate's common steps are done (flags, display options),
+// the walkway module records (kind, weight, option, no dialog, video allowed) and its
+// result is VTCreate's. Installed by the walkway module; empty: nothing is recorded.
+using WalkwayRecording = std::function<int32_t(int32_t kind, float weight, int16_t *option,
+                                               bool noDialog, bool videoAllowed)>;
+void setWalkwayRecording(WalkwayRecording recording);
+
 // VTCreate: kinds 0 (static), 1 (one foot after the other) and 2 (positional).
 // option: in: 200 with kind 2 keeps only the maximum image; out: the link value.
 int32_t createAcquisition(int32_t kind, float weight, int16_t *option, bool noDialog,
