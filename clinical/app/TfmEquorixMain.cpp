@@ -2,6 +2,7 @@
 
 #include "FormSupport.h"
 #include "LoadExaminations.h"
+#include "ProtocolRun.h"
 #include "Situation.h"
 #include "SquareBox.h"
 #include "TfmBilan.h"
@@ -33,6 +34,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -816,6 +818,7 @@ bool TfmEquorixMain::formCreate()
     VTTranslate(m_options.practice.language);
     m_measures = std::make_unique<TMesures>(m_data->database());
     m_measures->setDateFormat(m_data->dateFormat());
+    createProtocolRun();
     m_zoomX = 0;
     m_zoomY = 0;
     m_zoomScale = 1.0f;
@@ -1165,6 +1168,53 @@ void TfmEquorixMain::refreshAcquisitionPage()
         m_measureNote->clear();
         m_measureUser->clear();
     }
+}
+
+void TfmEquorixMain::createProtocolRun()
+{
+    m_run = std::make_unique<ProtocolRun>(
+        m_data, m_measures.get(),
+        AcquisitionWidgets{m_drawingBoxes[0], m_weight, m_inclination, m_offset}, this);
+    m_run->setAcquisitionPossible(m_options.equora.acqPossible);
+    connect(m_run.get(), &ProtocolRun::busyChanged, this, &TfmEquorixMain::setAcquisitionBusy);
+    connect(m_run.get(), &ProtocolRun::examinationChanged, this,
+            &TfmEquorixMain::showExamination);
+    connect(m_run.get(), &ProtocolRun::measureSetCleared, this, &TfmEquorixMain::updateTitle);
+    connect(m_run.get(), &ProtocolRun::measuresLoaded, this, [this] {
+        updateTitle();
+        changePage(PageAnalyse);
+    });
+    connect(m_run.get(), &ProtocolRun::patientWeightStored, this, [this] {
+        m_data->patients()->select();
+        refreshPatientDependents();
+    });
+}
+
+void TfmEquorixMain::setAcquisitionBusy(bool busy)
+{
+    if (busy) {
+        for (const char *name : {"B_Acqui", "B_Test", "B_Etal", "B_Mes_Load", "B_Mes_Modif",
+                                 "B_Mes_Del", "gbAcquisition"}) {
+            if (auto *widget = findChild<QWidget *>(QLatin1String(name)))
+                widget->setEnabled(false);
+        }
+        return;
+    }
+    if (auto *group = findChild<QWidget *>(QStringLiteral("gbAcquisition")))
+        group->setEnabled(true);
+    setEditMode(editing(PageAcquisition), PageAcquisition);
+}
+
+void TfmEquorixMain::keyPressEvent(QKeyEvent *event)
+{
+    if (currentPage() == PageAcquisition && event->key() == kWeightToggleKey &&
+        (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        const bool show = m_weight->isHidden();
+        m_weightLabel->setVisible(show);
+        m_weight->setVisible(show);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 // ---- Patient page ---------------------------------------------------------------------------
@@ -1855,17 +1905,23 @@ void TfmEquorixMain::B_NotesClick()
 
 void TfmEquorixMain::B_AcquiClick()
 {
-    // The protocol run comes with the acquisition workflow.
+    if (!m_run)
+        return;
+    m_run->run(m_protocol.code);
+    refreshPatientDependents();
+    updateTitle();
 }
 
 void TfmEquorixMain::B_TestClick()
 {
-    // The live view comes with the acquisition workflow.
+    if (m_run)
+        m_run->liveView(m_protocol.code);
 }
 
 void TfmEquorixMain::B_EtalClick()
 {
-    // The calibration test comes with the acquisition workflow.
+    if (m_run)
+        m_run->calibrate();
 }
 
 void TfmEquorixMain::btSave2FileClick()

@@ -41,6 +41,7 @@ class TF_Data;
 
 namespace clinical {
 
+class ProtocolRun;
 class TfmExamen;
 class TfmSplash;
 
@@ -175,6 +176,8 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // The reserved key of the Acquisition page shows or hides the live weight.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Building the window.
@@ -241,6 +244,9 @@ private:
     void cancelMeasure();
     void deleteMeasure();
     void refreshAcquisitionPage();
+    // A protocol run or live view holds the page's commands for its whole duration.
+    void setAcquisitionBusy(bool busy);
+    void createProtocolRun();
 
     // The search dialog's "&Supprimer": the record becomes current on its page, then that
     // page's delete command runs with its questions. True when the row is gone.
@@ -253,6 +259,7 @@ private:
     practice::TF_Data *m_data;
     Options m_options;
     std::unique_ptr<TMesures> m_measures;
+    std::unique_ptr<ProtocolRun> m_run;
     int32_t m_libraryResult = 0;
     bool m_libraryOpen = false;
     bool m_acquisitionsAllowed = true;
