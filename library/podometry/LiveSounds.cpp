@@ -64,9 +64,8 @@ std::unique_ptr<AlarmPlayer> openSystemPlayer(const QString &fileName)
     const QString path = alarmSoundPath(fileName);
     if (path.isEmpty() || !playableFile(path))
         return nullptr;
-    const QUrl source = path.startsWith(QLatin1Char(':'))
-                            ? QUrl(QStringLiteral("qrc") + path)
-                            : QUrl::fromLocalFile(path);
+    const QUrl source = path.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + path)
+                                                          : QUrl::fromLocalFile(path);
     return std::make_unique<SystemPlayer>(source);
 }
 

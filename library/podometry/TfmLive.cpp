@@ -107,7 +107,9 @@ void sleepMs(int ms)
 class LiveTraceArea : public QWidget
 {
 public:
-    explicit LiveTraceArea(TfmLive *form) : QWidget(form), m_form(form)
+    explicit LiveTraceArea(TfmLive *form)
+        : QWidget(form)
+        , m_form(form)
     {
         setObjectName(QStringLiteral("panTrace"));
         setCursor(Qt::CrossCursor);
@@ -154,10 +156,7 @@ protected:
         if (e->button() == Qt::LeftButton)
             m_form->limitsPressed(e->position().toPoint());
     }
-    void mouseMoveEvent(QMouseEvent *e) override
-    {
-        m_form->limitsMoved(e->position().toPoint());
-    }
+    void mouseMoveEvent(QMouseEvent *e) override { m_form->limitsMoved(e->position().toPoint()); }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
         if (e->button() == Qt::LeftButton)
@@ -184,16 +183,16 @@ private:
 };
 
 TfmLive::TfmLive(QWidget *parent)
-    : QDialog(parent, Qt::Window),
-      m_panTrace(new LiveTraceArea(this)),
-      m_btStart(new QPushButton(this)),
-      m_btRAZ(new QPushButton(this)),
-      m_button3(new QPushButton(this)),
-      m_btRazLimits(new QPushButton(this)),
-      m_btClose(new QPushButton(this)),
-      m_cbSound(new QCheckBox(this)),
-      m_cbLR(new QCheckBox(this)),
-      m_cbLine(new QCheckBox(this))
+    : QDialog(parent, Qt::Window)
+    , m_panTrace(new LiveTraceArea(this))
+    , m_btStart(new QPushButton(this))
+    , m_btRAZ(new QPushButton(this))
+    , m_button3(new QPushButton(this))
+    , m_btRazLimits(new QPushButton(this))
+    , m_btClose(new QPushButton(this))
+    , m_cbSound(new QCheckBox(this))
+    , m_cbLR(new QCheckBox(this))
+    , m_cbLine(new QCheckBox(this))
 {
     setObjectName(QStringLiteral("fmLive"));
     m_btStart->setObjectName(QStringLiteral("btStart"));

@@ -204,7 +204,11 @@ protected:
     class RecordingPlayer : public vt::podo::AlarmPlayer
     {
     public:
-        RecordingPlayer(QString name, QStringList *log) : m_name(std::move(name)), m_log(log) {}
+        RecordingPlayer(QString name, QStringList *log)
+            : m_name(std::move(name))
+            , m_log(log)
+        {
+        }
         void play() override { m_log->append(m_name); }
 
     private:
@@ -281,8 +285,8 @@ protected:
     static void mouse(QEvent::Type type, QPoint at)
     {
         QWidget *area = window()->findChild<QWidget *>(QStringLiteral("panTrace"));
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton
-                                                                         : Qt::LeftButton;
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent e(type, QPointF(at), area->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
                       Qt::NoModifier);
         QCoreApplication::sendEvent(area, &e);
@@ -326,67 +330,78 @@ TEST_F(LiveWindowTest, TracesWarnsOutsideTheLimitsAndClosesWhenTheHostClosesIt)
     const QColor alarm(255, 0, 0);
     QPoint inside;
     Scenario s;
-    s.then("a point at the centre of pressure on the whole screen", [&] {
-        if (window()->size() != window()->screen()->size())
-            return false;
-        inside = pixelOf(24, 24);
-        return pixel(inside) == line;
-    }, [&] {
-        EXPECT_EQ(window()->windowTitle(), QStringLiteral("Centres de gravité"));
-        EXPECT_TRUE(window()->isFullScreen());
-        // While the window is open the library is busy for other acquisitions.
-        int16_t option = 0;
-        EXPECT_EQ(VTCreate(0, 70.0f, &option, 1, 0), VT_BUSY);
-        for (const char *w : {"WarnL", "WarnR", "WarnU", "WarnD"})
-            EXPECT_FALSE(warning(w)->isVisible()) << w;
-        // The practitioner draws the limits around the centre and asks for the sound.
-        mouse(QEvent::MouseButtonPress, inside + QPoint(-60, -60));
-        mouse(QEvent::MouseMove, inside + QPoint(0, 10));
-        mouse(QEvent::MouseButtonRelease, inside + QPoint(60, 60));
-        window()->findChild<QCheckBox *>(QStringLiteral("cbSound"))->setChecked(true);
-    });
-    s.then("the limits drawn", [&] { return window()->limits().has_value(); }, [&] {
-        const vt::podo::LiveLimits l = *window()->limits();
-        EXPECT_EQ(QRect(QPoint(l.left, l.top), QPoint(l.right, l.bottom)),
-                  QRect(inside + QPoint(-60, -60), inside + QPoint(60, 60)));
-        EXPECT_EQ(pixel(QPoint(l.left, l.top)), limitsColour);
-        EXPECT_EQ(pixel(QPoint(l.right, l.bottom)), limitsColour);
-        // Left of and above the limits at once: the left warning alone, the lateral alarm.
-        m_sim->setImageOverride(personAt(6, 6));
-    });
-    s.then("the left warning", [&] { return warning("WarnL")->isVisible(); }, [&] {
-        EXPECT_EQ(pixel(pixelOf(6, 6)), alarm);
-        EXPECT_FALSE(warning("WarnU")->isVisible());
-        EXPECT_FALSE(m_alarms.isEmpty());
-        EXPECT_EQ(m_alarms.filter(QStringLiteral("AlarmAnt.wav")), QStringList());
-        EXPECT_TRUE(m_alarms.contains(QStringLiteral("AlarmLat.wav")));
-        m_alarms.clear();
-        m_sim->setImageOverride(personAt(24, 40));
-    });
-    s.then("the warning below", [&] { return warning("WarnD")->isVisible(); }, [&] {
-        EXPECT_FALSE(warning("WarnL")->isVisible());
-        EXPECT_EQ(pixel(pixelOf(24, 40)), alarm);
-        EXPECT_TRUE(m_alarms.contains(QStringLiteral("AlarmAnt.wav")));
-        screenshot(QStringLiteral("live-alarm"));
-        // "&RAZ" clears the trace and keeps the limits; the next point starts afresh.
-        click("btRAZ");
-        EXPECT_EQ(pixel(pixelOf(24, 40)), background);
-        EXPECT_TRUE(window()->limits().has_value());
-        const vt::podo::LiveLimits l = *window()->limits();
-        EXPECT_EQ(pixel(QPoint(l.left, l.top)), limitsColour);
-        m_sim->setImageOverride(personAt(24, 24));
-    });
-    s.then("a point back inside", [&] { return pixel(pixelOf(24, 24)) == line; }, [&] {
-        for (const char *w : {"WarnL", "WarnR", "WarnU", "WarnD"})
-            EXPECT_FALSE(warning(w)->isVisible()) << w;
-        // No segment joins it to the point before the reset.
-        const QPoint from = pixelOf(24, 40);
-        const QPoint to = pixelOf(24, 24);
-        EXPECT_EQ(pixel((from + to) / 2), background);
-        screenshot(QStringLiteral("live-trace"));
-        // The host closes the window.
-        m_host->findChild<QDialog *>(QStringLiteral("fmLive"))->close();
-    });
+    s.then(
+        "a point at the centre of pressure on the whole screen",
+        [&] {
+            if (window()->size() != window()->screen()->size())
+                return false;
+            inside = pixelOf(24, 24);
+            return pixel(inside) == line;
+        },
+        [&] {
+            EXPECT_EQ(window()->windowTitle(), QStringLiteral("Centres de gravité"));
+            EXPECT_TRUE(window()->isFullScreen());
+            // While the window is open the library is busy for other acquisitions.
+            int16_t option = 0;
+            EXPECT_EQ(VTCreate(0, 70.0f, &option, 1, 0), VT_BUSY);
+            for (const char *w : {"WarnL", "WarnR", "WarnU", "WarnD"})
+                EXPECT_FALSE(warning(w)->isVisible()) << w;
+            // The practitioner draws the limits around the centre and asks for the sound.
+            mouse(QEvent::MouseButtonPress, inside + QPoint(-60, -60));
+            mouse(QEvent::MouseMove, inside + QPoint(0, 10));
+            mouse(QEvent::MouseButtonRelease, inside + QPoint(60, 60));
+            window()->findChild<QCheckBox *>(QStringLiteral("cbSound"))->setChecked(true);
+        });
+    s.then(
+        "the limits drawn", [&] { return window()->limits().has_value(); },
+        [&] {
+            const vt::podo::LiveLimits l = *window()->limits();
+            EXPECT_EQ(QRect(QPoint(l.left, l.top), QPoint(l.right, l.bottom)),
+                      QRect(inside + QPoint(-60, -60), inside + QPoint(60, 60)));
+            EXPECT_EQ(pixel(QPoint(l.left, l.top)), limitsColour);
+            EXPECT_EQ(pixel(QPoint(l.right, l.bottom)), limitsColour);
+            // Left of and above the limits at once: the left warning alone, the lateral alarm.
+            m_sim->setImageOverride(personAt(6, 6));
+        });
+    s.then(
+        "the left warning", [&] { return warning("WarnL")->isVisible(); },
+        [&] {
+            EXPECT_EQ(pixel(pixelOf(6, 6)), alarm);
+            EXPECT_FALSE(warning("WarnU")->isVisible());
+            EXPECT_FALSE(m_alarms.isEmpty());
+            EXPECT_EQ(m_alarms.filter(QStringLiteral("AlarmAnt.wav")), QStringList());
+            EXPECT_TRUE(m_alarms.contains(QStringLiteral("AlarmLat.wav")));
+            m_alarms.clear();
+            m_sim->setImageOverride(personAt(24, 40));
+        });
+    s.then(
+        "the warning below", [&] { return warning("WarnD")->isVisible(); },
+        [&] {
+            EXPECT_FALSE(warning("WarnL")->isVisible());
+            EXPECT_EQ(pixel(pixelOf(24, 40)), alarm);
+            EXPECT_TRUE(m_alarms.contains(QStringLiteral("AlarmAnt.wav")));
+            screenshot(QStringLiteral("live-alarm"));
+            // "&RAZ" clears the trace and keeps the limits; the next point starts afresh.
+            click("btRAZ");
+            EXPECT_EQ(pixel(pixelOf(24, 40)), background);
+            EXPECT_TRUE(window()->limits().has_value());
+            const vt::podo::LiveLimits l = *window()->limits();
+            EXPECT_EQ(pixel(QPoint(l.left, l.top)), limitsColour);
+            m_sim->setImageOverride(personAt(24, 24));
+        });
+    s.then(
+        "a point back inside", [&] { return pixel(pixelOf(24, 24)) == line; },
+        [&] {
+            for (const char *w : {"WarnL", "WarnR", "WarnU", "WarnD"})
+                EXPECT_FALSE(warning(w)->isVisible()) << w;
+            // No segment joins it to the point before the reset.
+            const QPoint from = pixelOf(24, 40);
+            const QPoint to = pixelOf(24, 24);
+            EXPECT_EQ(pixel((from + to) / 2), background);
+            screenshot(QStringLiteral("live-trace"));
+            // The host closes the window.
+            m_host->findChild<QDialog *>(QStringLiteral("fmLive"))->close();
+        });
 
     EXPECT_EQ(runLive(s), VT_LIVE_CLOSED);
     EXPECT_EQ(window(), nullptr);
@@ -397,8 +412,9 @@ TEST_F(LiveWindowTest, TracesWarnsOutsideTheLimitsAndClosesWhenTheHostClosesIt)
 TEST_F(LiveWindowTest, VTExitClosesTheWindowAndTheLibrary)
 {
     Scenario s;
-    s.then("a point", [&] { return pixel(pixelOf(24, 24)) == paletteColour(vt::colors::kLine); },
-           [] { EXPECT_EQ(VTExit(), 1); });
+    s.then(
+        "a point", [&] { return pixel(pixelOf(24, 24)) == paletteColour(vt::colors::kLine); },
+        [] { EXPECT_EQ(VTExit(), 1); });
     EXPECT_EQ(runLive(s), VT_LIVE_CLOSED);
     EXPECT_EQ(window(), nullptr);
     EXPECT_TRUE(hostToldOnce());
@@ -409,20 +425,22 @@ TEST_F(LiveWindowTest, VTExitClosesTheWindowAndTheLibrary)
 TEST_F(LiveWindowTest, QuitAndTheWindowBeforeAnyTrace)
 {
     Scenario s;
-    s.then("the window", [] { return window() != nullptr && window()->isVisible(); }, [] {
-        // A rectangle drawn before the trace starts holds; the pause is the host's to keep.
-        EXPECT_FALSE(window()->running());
-        click("Button3");
-        EXPECT_TRUE(vt::state().paused.load());
-        mouse(QEvent::MouseButtonPress, QPoint(10, 10));
-        mouse(QEvent::MouseButtonRelease, QPoint(50, 40));
-        EXPECT_TRUE(vt::state().paused.load());
-        ASSERT_TRUE(window()->limits().has_value());
-        click("btRazLimits");
-        EXPECT_FALSE(window()->limits().has_value());
-        EXPECT_TRUE(window()->findChild<QCheckBox *>(QStringLiteral("cbLine"))->isChecked());
-        click("btClose");
-    });
+    s.then(
+        "the window", [] { return window() != nullptr && window()->isVisible(); },
+        [] {
+            // A rectangle drawn before the trace starts holds; the pause is the host's to keep.
+            EXPECT_FALSE(window()->running());
+            click("Button3");
+            EXPECT_TRUE(vt::state().paused.load());
+            mouse(QEvent::MouseButtonPress, QPoint(10, 10));
+            mouse(QEvent::MouseButtonRelease, QPoint(50, 40));
+            EXPECT_TRUE(vt::state().paused.load());
+            ASSERT_TRUE(window()->limits().has_value());
+            click("btRazLimits");
+            EXPECT_FALSE(window()->limits().has_value());
+            EXPECT_TRUE(window()->findChild<QCheckBox *>(QStringLiteral("cbLine"))->isChecked());
+            click("btClose");
+        });
     EXPECT_EQ(runLive(s, false), VT_LIVE_QUIT);
     EXPECT_TRUE(hostToldOnce());
     EXPECT_FALSE(vt::state().paused.load());
@@ -435,16 +453,18 @@ TEST_F(LiveWindowTest, AQuadrixThatCannotMeasureTracesNothing)
 {
     useQuadrix(false);
     Scenario s;
-    s.then("the window", [] { return window() != nullptr && window()->isVisible(); }, [&] {
-        click("btStart");
-        EXPECT_FALSE(window()->running());
-        EXPECT_EQ(m_quadrixReads, 0);
-        const QImage &trace = window()->traceImage();
-        QImage empty(trace.size(), trace.format());
-        empty.fill(paletteColour(vt::colors::kBackground));
-        EXPECT_TRUE(trace == empty);
-        click("btClose");
-    });
+    s.then(
+        "the window", [] { return window() != nullptr && window()->isVisible(); },
+        [&] {
+            click("btStart");
+            EXPECT_FALSE(window()->running());
+            EXPECT_EQ(m_quadrixReads, 0);
+            const QImage &trace = window()->traceImage();
+            QImage empty(trace.size(), trace.format());
+            empty.fill(paletteColour(vt::colors::kBackground));
+            EXPECT_TRUE(trace == empty);
+            click("btClose");
+        });
     EXPECT_EQ(runLive(s, false), VT_LIVE_QUIT);
 }
 
@@ -458,7 +478,8 @@ TEST_F(LiveWindowTest, AQuadrixStopsMeasuringOnlyWhenTheWindowStartedIt)
             ASSERT_EQ(pressurePlate().startMeasuring(), vt::devices::kMeasuringOk);
         }
         Scenario s;
-        s.then("images read", [&] { return m_quadrixReads > 0; }, [] { click("btClose"); });
+        s.then(
+            "images read", [&] { return m_quadrixReads > 0; }, [] { click("btClose"); });
         vt::messages::queueDialogAction([&s](QDialog &d) {
             s.start();
             d.findChild<QPushButton *>(QStringLiteral("btStart"))->click();
@@ -478,10 +499,12 @@ TEST_F(LiveWindowTest, WithoutItsSoundsTheSoundAlarmIsOff)
                    : nullptr;
     };
     Scenario s;
-    s.then("the window", [] { return window() != nullptr && window()->isVisible(); }, [] {
-        EXPECT_FALSE(window()->findChild<QCheckBox *>(QStringLiteral("cbSound"))->isEnabled());
-        window()->close();
-    });
+    s.then(
+        "the window", [] { return window() != nullptr && window()->isVisible(); },
+        [] {
+            EXPECT_FALSE(window()->findChild<QCheckBox *>(QStringLiteral("cbSound"))->isEnabled());
+            window()->close();
+        });
     EXPECT_EQ(runLive(s, false), VT_LIVE_CLOSED);
     EXPECT_TRUE(hostToldOnce());
 }
@@ -502,8 +525,8 @@ TEST_F(LiveWindowTest, ThePracticesOwnSoundComesFirst)
         QFile f(QStringLiteral(":/veltra/sounds/") + QString::fromLatin1(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
         const QByteArray bytes = f.readAll();
-        EXPECT_TRUE(vt::podo::isPlayableWave(std::span(
-            reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()))))
+        EXPECT_TRUE(vt::podo::isPlayableWave(
+            std::span(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()))))
             << name;
     }
 }

@@ -55,8 +55,7 @@ uint16_t get16(const uint8_t *p)
 
 uint32_t get32(const uint8_t *p)
 {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
-           (uint32_t(p[3]) << 24);
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
 std::vector<int16_t> samplesOf(std::span<const Beep> beeps)
@@ -68,8 +67,7 @@ std::vector<int16_t> samplesOf(std::span<const Beep> beeps)
         for (int i = 0; i < length; ++i) {
             const double envelope =
                 std::min({1.0, double(i) / ramp, double(length - 1 - i) / ramp});
-            const double phase = 2.0 * std::numbers::pi * beep.frequencyHz * i /
-                                 kAlarmSampleRateHz;
+            const double phase = 2.0 * std::numbers::pi * beep.frequencyHz * i / kAlarmSampleRateHz;
             samples.push_back(
                 int16_t(std::lround(kAmplitude * envelope * std::sin(phase) * kFullScale)));
         }
