@@ -287,8 +287,21 @@ void TPlate::readGhostConfiguration()
     m_ghostList = devices::buildGhostList(cells, m_description.columns, m_description.rows);
 }
 
+void TPlate::freezeCorrections()
+{
+    m_frozenCorrections.reset();
+    m_frozenCorrections = corrections();
+}
+
+void TPlate::thawCorrections()
+{
+    m_frozenCorrections.reset();
+}
+
 ImageCorrections TPlate::corrections() const
 {
+    if (m_frozenCorrections)
+        return *m_frozenCorrections;
     ImageCorrections c;
     c.columns = m_description.columns;
     c.rows = m_description.rows;

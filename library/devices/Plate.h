@@ -49,6 +49,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vt {
@@ -164,6 +165,11 @@ public:
     // off, so the plate keeps measuring between acquisitions). Codes at the top.
     int32_t startMeasuring();
     int32_t stopMeasuring();
+    // A worker thread that reads images while the GUI thread may change the settings
+    // (the positioning accessory, the ghost switches) takes the corrections once before it
+    // starts: frozen, every image is corrected with those until thawed.
+    void freezeCorrections();
+    void thawCorrections();
     // Images per second the plate delivers; 0 when it cannot measure.
     int32_t scanSpeed();
     // Reads ten images of the unloaded plate, lists the cells that read non-zero in
@@ -234,6 +240,7 @@ private:
     std::vector<GhostEntry> m_ghostList;
     std::unique_ptr<PlateLink> m_link;
     std::unique_ptr<Walkway> m_walkway;
+    std::optional<ImageCorrections> m_frozenCorrections;
     int32_t m_linkSide = 0; // image side the plate reported when it opened
     // Set while a ghost list is being read: the ghost filters and the empty-image rule
     // stay off.

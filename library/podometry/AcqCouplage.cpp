@@ -166,6 +166,9 @@ int32_t TAcqCouplage::start(int32_t durationMs, int32_t frequencyHz, bool withPr
     if (sent <= 0)
         return VT_ERR_PORT_CLOSED;
 
+    // The host may change the mat's settings while the worker reads it.
+    if (withPressurePlate)
+        m_pressurePlate.freezeCorrections();
     m_expected = n;
     m_chunkCounter = 0;
     m_imageStream.assign(static_cast<size_t>(n) * static_cast<size_t>(std::max(m_imageSize, 0)),
@@ -306,6 +309,7 @@ int32_t TAcqCouplage::stop(bool cancelled)
 {
     const int64_t t0 = nowMs();
     park();
+    m_pressurePlate.thawCorrections();
     logLine(QStringLiteral("***** Stop %1").arg(nowMs() - t0));
     if (cancelled)
         m_cancel = true;

@@ -279,6 +279,9 @@ TEST_F(CoupledTest, PlateExportsRefuseWhileATrialRecords)
             if (got != VT_BUSY)
                 wrong << QStringLiteral("%1 gave %2").arg(QLatin1String(name)).arg(got);
         }
+        // The positioning accessory is the host's to set; the worker reading the mat
+        // meanwhile keeps the corrections it started with.
+        VTSetPositioneur(0);
         if (f[0] != 0.0f || f[1] != 0.0f || f[2] != 0.0f || f[3] != 0.0f || text[0] != 0)
             wrong << QStringLiteral("an output was written");
     });
