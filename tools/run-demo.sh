@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the main job: a headless demonstration of the
-# library (initialisation with the simulated force plate, versions, link type, calibration
-# date, then a short posturography trial recorded and stored; then the simulated pressure
-# plate's model, size, versions and one of its images) through the service tool, as a host
-# would.
+# Installs what is missing, builds, and runs the main job on the demonstration application
+# folder build/demo, with a simulated force plate:
+# - where a display exists ($DISPLAY or $WAYLAND_DISPLAY), the clinical program Equora; its
+#   first start asks for the password of the ADMIN user, like every first start;
+# - otherwise a headless demonstration of the library (initialisation with the simulated
+#   force plate, versions, link type, calibration date, then a short posturography trial
+#   recorded and stored; then the simulated pressure plate's model, size, versions and one
+#   of its images) through the service tool, as a host would.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,7 +20,10 @@ cmake --build build -j "$(nproc)"
 
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+HAVE_DISPLAY=0
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    HAVE_DISPLAY=1
+else
     export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 fi
 # The demonstration keeps its application folder (VELTRA.INI, logs, DATA/) in build/demo.
@@ -44,6 +50,18 @@ cat "$EQUORIX_HOME/forceplate-sim.out"
 # come first.
 [ -f "$EQUORIX_HOME/DATA/equorix.sqlite" ] ||
     build/bin/equorix-db init "$EQUORIX_HOME/DATA" --alias EQUORIX
+
+if [ "$HAVE_DISPLAY" = 1 ]; then
+    # The programs' settings, French; the program keeps what is changed in its dialogs.
+    [ -f "$EQUORIX_HOME/Equorix.INI" ] || printf '[Main]\r\nLanguage=12\r\n' \
+        > "$EQUORIX_HOME/Equorix.INI"
+    echo "== Equora on $EQUORIX_HOME (the first start asks for the ADMIN password)"
+    status=0
+    build/bin/equora || status=$?
+    echo "== library log (_veltra.log)"
+    cat "$EQUORIX_HOME/_veltra.log" 2>/dev/null || true
+    exit "$status"
+fi
 build/bin/veltra-service status
 echo "== a 5 s posturography trial at 40 Hz recorded from the simulated plate"
 build/bin/veltra-service record --duration 5000 --frequency 40 --situation 0000000
