@@ -38,6 +38,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace clinical;
 namespace messages = practice::messages;
@@ -199,27 +200,58 @@ protected:
         return window;
     }
 
-    // A patient typed on the Patient page and validated; the program goes on to a new
-    // examination, validated too.
+    // A patient typed on the Patient page: each missing or malformed field is refused
+    // with its message and nothing is posted; then the complete patient is validated and
+    // the program goes on to a new examination, validated too.
     int typeNewPatient(TfmEquorixMain &window)
     {
         EXPECT_TRUE(window.changePage(TfmEquorixMain::PagePatient));
         child<QToolButton>(window, QStringLiteral("B_Pat_New"))->click();
+        const QString mandatory = QStringLiteral("Les champs en couleur sont obligatoires !");
+        const auto badFormat = [](const char *what) {
+            return QStringLiteral("Format incorrect pour %1 du patient ... Corrigez S.V.P. !")
+                .arg(QLatin1String(what));
+        };
+        const QList<std::pair<const char *, QString>> valid{
+            {"T_Nom", QStringLiteral("LEFEBVRE")},   {"T_Prenom", QStringLiteral("Claire")},
+            {"T_BirthDT", QStringLiteral("14061978")}, {"T_Pointure", QStringLiteral("385")},
+            {"T_Taille", QStringLiteral("168")},       {"T_Poids", QString()},
+        };
         const struct
         {
             const char *field;
             QString text;
-        } typed[] = {
-            {"T_Nom", QStringLiteral("LEFEBVRE")},   {"T_Prenom", QStringLiteral("Claire")},
-            {"T_BirthDT", QStringLiteral("14061978")}, {"T_Pointure", QStringLiteral("385")},
-            {"T_Taille", QStringLiteral("168")},
+            QString message;
+        } refused[] = {
+            {"T_Nom", QString(), mandatory},
+            {"T_Prenom", QString(), mandatory},
+            {"T_Pointure", QString(), mandatory},
+            {"T_Taille", QString(), mandatory},
+            {"T_BirthDT", QString(), mandatory},
+            {"T_Poids", QStringLiteral("soixante"), badFormat("le poids")},
+            {"T_Pointure", QStringLiteral("000"), badFormat("la pointure")},
+            {"T_Taille", QStringLiteral("000"), badFormat("la taille")},
         };
-        for (const auto &t : typed) {
-            auto *edit = child<QLineEdit>(window, QLatin1String(t.field));
+        const auto type = [&window](const char *field, const QString &text) {
+            auto *edit = child<QLineEdit>(window, QLatin1String(field));
             edit->setFocus();
+            edit->clear();
             edit->home(false);
-            QTest::keyClicks(edit, t.text);
+            QTest::keyClicks(edit, text);
+        };
+        for (const auto &r : refused) {
+            SCOPED_TRACE(r.field);
+            messages::reset();
+            for (const auto &[field, text] : valid)
+                type(field, QLatin1String(field) == QLatin1String(r.field) ? r.text : text);
+            child<QToolButton>(window, QStringLiteral("B_Pat_OK"))->click();
+            EXPECT_EQ(messages::shown(), QStringList{r.message});
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Patient")), 0);
+            EXPECT_TRUE(window.editing(TfmEquorixMain::PagePatient));
         }
+        messages::reset();
+        for (const auto &[field, text] : valid)
+            type(field, text);
         child<QToolButton>(window, QStringLiteral("B_Pat_OK"))->click();
         EXPECT_EQ(messages::shown(), QStringList()) << "the patient was refused";
         const int patient = value(QStringLiteral("SELECT PK_PAT FROM Patient WHERE NOM = ?"),
@@ -330,6 +362,10 @@ TEST_F(EquoraRun, FromTheFirstStartToTheMeasuresOfAProtocol)
     EXPECT_EQ(k, 2);
     EXPECT_EQ(window->measureSet().count(), 2);
     EXPECT_EQ(examinations(patient), 1);
+    // The patient typed without a weight takes the plate's.
+    EXPECT_GT(value(QStringLiteral("SELECT POIDS FROM Patient WHERE PK_PAT = ?"), {patient})
+                  .toInt(),
+              0);
     ASSERT_TRUE(window->changePage(TfmEquorixMain::PageAcquisition));
     EXPECT_TRUE(child<QPushButton>(*window, QStringLiteral("B_Acqui"))->isEnabled());
     EXPECT_TRUE(child<QLineEdit>(*window, QStringLiteral("ePoids"))->text().isEmpty());
