@@ -67,6 +67,24 @@ void TMesures::setActiveSlot(int i)
         m_active = i;
 }
 
+void TMesures::setImageCount(int i, int32_t count)
+{
+    if (!validSlot(i))
+        return;
+    MeasureSlot &s = mutableSlot(i);
+    s.imageCount = std::max<int32_t>(1, count);
+    s.currentImage = std::clamp(s.currentImage, 1, s.imageCount);
+}
+
+void TMesures::recalculate(uint8_t referenceKind)
+{
+    for (int i = 1; i <= kSlotCount; ++i) {
+        MeasureSlot &s = mutableSlot(i);
+        if (s.id != 0)
+            VTCalculPost(s.id, referenceKind, s.stabilo.data(), s.spectral.data());
+    }
+}
+
 void TMesures::clearSlot(int i)
 {
     if (validSlot(i))

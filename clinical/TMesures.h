@@ -67,11 +67,18 @@ public:
     // Settings of the loads: reference point of the parameters (VTCalculPost), date format
     // of the texts, size of the pictures in pixels (none drawn when empty).
     void setReferenceKind(uint8_t kind) { m_referenceKind = kind; }
+    uint8_t referenceKind() const { return m_referenceKind; }
     void setDateFormat(const QString &format) { m_dateFormat = format; }
     void setPictureSize(const QSize &size) { m_pictureSize = size; }
 
     // The measure note of slot i, after the note of its measure record was edited.
     void setMeasureNote(int i, const QString &note);
+
+    // The number of images of slot i within the analysis window (at least 1).
+    void setImageCount(int i, int32_t count);
+    // Both parameter blocks of every loaded slot again (VTCalculPost) with the reference
+    // kind, after the analysis window, the filter or the spectrum options changed.
+    void recalculate(uint8_t referenceKind);
 
     void clearSlot(int i);
     // Every item of slot from into slot to; then tells the library.

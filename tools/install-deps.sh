@@ -9,7 +9,7 @@ PACKAGES=(
     qt6-svg-dev qt6-multimedia-dev qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
     libzip-dev zipcmp zipmerge ziptool libxlsxwriter-dev libsodium-dev
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev zlib1g-dev libsqlite3-dev
-    libclang-rt-14-dev xvfb xauth
+    libclang-rt-14-dev xvfb xauth python3-openpyxl
 )
 
 missing=()

@@ -85,6 +85,169 @@
     </message>
 </context>
 <context>
+    <name>TfmGraph</name>
+    <message>
+        <source>Latéro-latéral</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Antéro-postérieur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stabilogrammes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stabilogramme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temps (s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Histogrammes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Histogramme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Histo Sectoriel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Histogramme sectoriel  -  36 secteurs de 10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FFT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Energie (V²/Hz)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Amplitude (cm)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fréquence (Hertz)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Corrélation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto corrélation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valeur de l&apos;indice de corrélation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inter Corrélation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inter corrélation XY</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Puissance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Partie réelle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Partie imaginaire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Naturel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blackman</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sinus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cosinus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parzen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hamming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hanning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Centre Triangle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Centre Forces</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Axe Inter-Malléol.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Centre Polygone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Energie (%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RMS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FPM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>clinical::EquoraStart</name>
     <message>
         <source>Veuillez fermer les autres applications Kelvane !</source>
@@ -217,6 +380,57 @@
     </message>
     <message>
         <source>Acquisition impossible ! Veuillez renseigner la POINTURE et la TAILLE du patient.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>clinical::SpectralWindow</name>
+    <message>
+        <source>Pics FFT       </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculs FFT        </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filtre Passe Bas &lt; 0.4 Hz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filtre Passe Haut &gt; 0.4 Hz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fréq.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Amp/Puis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>* : Total = sur la totalité du spectre et non somme des bandes !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mesure </source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1108,6 +1322,164 @@
     </message>
 </context>
 <context>
+    <name>clinical::TfmGraph</name>
+    <message>
+        <source>Graphes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paramètres FFT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echelle log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fenêtre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Référentiel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limites de l&apos;analyse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Définir le début</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Définir la fin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paramètres Histo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abscisses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temps (s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Squelette</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Libellés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tableaux d&apos;énergie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Avec CG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Graphes CG superposés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echelle graphe 1:1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FFT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculs FFT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pics FFT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copier dans le presse papier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrer dans un fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bitmap (*.bmp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporter les séries dans Excel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Classeur Excel (*.xlsx)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pleine page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Autre graphe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les 2 graphes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmInfosFFT</name>
+    <message>
+        <source>Calculs FFT</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>clinical::TfmMsgBox</name>
     <message>
         <source>OK</source>
@@ -1157,6 +1529,13 @@
     </message>
     <message>
         <source>Voulez-vous vraiment supprimer </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmPicsFFT</name>
+    <message>
+        <source>Pics FFT</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -85,6 +85,169 @@
     </message>
 </context>
 <context>
+    <name>TfmGraph</name>
+    <message>
+        <source>Latéro-latéral</source>
+        <translation>Latero-lateral</translation>
+    </message>
+    <message>
+        <source>Antéro-postérieur</source>
+        <translation>Antero-posterior</translation>
+    </message>
+    <message>
+        <source>Stabilogrammes</source>
+        <translation>Stabilograms</translation>
+    </message>
+    <message>
+        <source>Stabilogramme</source>
+        <translation>Stabilogram</translation>
+    </message>
+    <message>
+        <source>Temps (s)</source>
+        <translation>Time (s)</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Histogrammes</source>
+        <translation>Histograms</translation>
+    </message>
+    <message>
+        <source>Histogramme</source>
+        <translation>Histogram</translation>
+    </message>
+    <message>
+        <source>Histo Sectoriel</source>
+        <translation>Sector histogram</translation>
+    </message>
+    <message>
+        <source>Histogramme sectoriel  -  36 secteurs de 10°</source>
+        <translation>Sector histogram  -  36 sectors of 10°</translation>
+    </message>
+    <message>
+        <source>FFT</source>
+        <translation>FFT</translation>
+    </message>
+    <message>
+        <source>Energie (V²/Hz)</source>
+        <translation>Energy (V²/Hz)</translation>
+    </message>
+    <message>
+        <source>Amplitude (cm)</source>
+        <translation>Amplitude (cm)</translation>
+    </message>
+    <message>
+        <source>Fréquence (Hertz)</source>
+        <translation>Frequency (Hertz)</translation>
+    </message>
+    <message>
+        <source>Auto Corrélation</source>
+        <translation>Autocorrelation</translation>
+    </message>
+    <message>
+        <source>Auto corrélation</source>
+        <translation>Autocorrelation</translation>
+    </message>
+    <message>
+        <source>Valeur de l&apos;indice de corrélation</source>
+        <translation>Correlation index value</translation>
+    </message>
+    <message>
+        <source>Inter Corrélation</source>
+        <translation>Cross-correlation</translation>
+    </message>
+    <message>
+        <source>Inter corrélation XY</source>
+        <translation>XY cross-correlation</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Modulus</translation>
+    </message>
+    <message>
+        <source>Puissance</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Partie réelle</source>
+        <translation>Real part</translation>
+    </message>
+    <message>
+        <source>Partie imaginaire</source>
+        <translation>Imaginary part</translation>
+    </message>
+    <message>
+        <source>Naturel</source>
+        <translation>Rectangular</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>Triangle</translation>
+    </message>
+    <message>
+        <source>Blackman</source>
+        <translation>Blackman</translation>
+    </message>
+    <message>
+        <source>Cloche</source>
+        <translation>Bell</translation>
+    </message>
+    <message>
+        <source>Sinus</source>
+        <translation>Sine</translation>
+    </message>
+    <message>
+        <source>Cosinus</source>
+        <translation>Cosine</translation>
+    </message>
+    <message>
+        <source>Parzen</source>
+        <translation>Parzen</translation>
+    </message>
+    <message>
+        <source>Hamming</source>
+        <translation>Hamming</translation>
+    </message>
+    <message>
+        <source>Hanning</source>
+        <translation>Hanning</translation>
+    </message>
+    <message>
+        <source>Centre Triangle</source>
+        <translation>Triangle centre</translation>
+    </message>
+    <message>
+        <source>Centre Forces</source>
+        <translation>Centre of forces</translation>
+    </message>
+    <message>
+        <source>Axe Inter-Malléol.</source>
+        <translation>Inter-malleolar axis</translation>
+    </message>
+    <message>
+        <source>Centre Polygone</source>
+        <translation>Polygon centre</translation>
+    </message>
+    <message>
+        <source>Energie (%)</source>
+        <translation>Energy (%)</translation>
+    </message>
+    <message>
+        <source>RMS</source>
+        <translation>RMS</translation>
+    </message>
+    <message>
+        <source>FPM</source>
+        <translation>MPF</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+</context>
+<context>
     <name>clinical::EquoraStart</name>
     <message>
         <source>Veuillez fermer les autres applications Kelvane !</source>
@@ -218,6 +381,57 @@
     <message>
         <source>Acquisition impossible ! Veuillez renseigner la POINTURE et la TAILLE du patient.</source>
         <translation>Acquisition impossible! Please enter the patient&apos;s SHOE SIZE and HEIGHT.</translation>
+    </message>
+</context>
+<context>
+    <name>clinical::SpectralWindow</name>
+    <message>
+        <source>Pics FFT       </source>
+        <translation>FFT peaks       </translation>
+    </message>
+    <message>
+        <source>Calculs FFT        </source>
+        <translation>FFT calculations        </translation>
+    </message>
+    <message>
+        <source>PB</source>
+        <translation>LP</translation>
+    </message>
+    <message>
+        <source>Filtre Passe Bas &lt; 0.4 Hz</source>
+        <translation>Low-pass filter &lt; 0.4 Hz</translation>
+    </message>
+    <message>
+        <source>PH</source>
+        <translation>HP</translation>
+    </message>
+    <message>
+        <source>Filtre Passe Haut &gt; 0.4 Hz</source>
+        <translation>High-pass filter &gt; 0.4 Hz</translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Fréq.</source>
+        <translation>Freq.</translation>
+    </message>
+    <message>
+        <source>Amp/Puis</source>
+        <translation>Amp/Pow</translation>
+    </message>
+    <message>
+        <source>Pic</source>
+        <translation>Peak</translation>
+    </message>
+    <message>
+        <source>* : Total = sur la totalité du spectre et non somme des bandes !</source>
+        <translation>* : Total = over the whole spectrum, not the sum of the bands!</translation>
+    </message>
+    <message>
+        <source>Mesure </source>
+        <translation>Measure </translation>
     </message>
 </context>
 <context>
@@ -1108,6 +1322,164 @@
     </message>
 </context>
 <context>
+    <name>clinical::TfmGraph</name>
+    <message>
+        <source>Graphes</source>
+        <translation>Graphs</translation>
+    </message>
+    <message>
+        <source>Paramètres FFT</source>
+        <translation>FFT parameters</translation>
+    </message>
+    <message>
+        <source>Echelle log</source>
+        <translation>Log scale</translation>
+    </message>
+    <message>
+        <source>Raies</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Fenêtre</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>Référentiel</source>
+        <translation>Reference</translation>
+    </message>
+    <message>
+        <source>Limites de l&apos;analyse</source>
+        <translation>Analysis limits</translation>
+    </message>
+    <message>
+        <source>Définir le début</source>
+        <translation>Set the start</translation>
+    </message>
+    <message>
+        <source>Définir la fin</source>
+        <translation>Set the end</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Validate</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Paramètres Histo</source>
+        <translation>Histogram parameters</translation>
+    </message>
+    <message>
+        <source>Abs</source>
+        <translation>Abs</translation>
+    </message>
+    <message>
+        <source>Moy</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Abscisses</source>
+        <translation>Abscissae</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Temps (s)</source>
+        <translation>Time (s)</translation>
+    </message>
+    <message>
+        <source>Squelette</source>
+        <translation>Skeleton</translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation>3D</translation>
+    </message>
+    <message>
+        <source>Libellés</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <source>Tableaux d&apos;énergie</source>
+        <translation>Energy tables</translation>
+    </message>
+    <message>
+        <source>Avec CG</source>
+        <translation>With CG</translation>
+    </message>
+    <message>
+        <source>Graphes CG superposés</source>
+        <translation>Superposed CG graphs</translation>
+    </message>
+    <message>
+        <source>Echelle graphe 1:1</source>
+        <translation>Graph scale 1:1</translation>
+    </message>
+    <message>
+        <source>FFT</source>
+        <translation>FFT</translation>
+    </message>
+    <message>
+        <source>Calculs FFT</source>
+        <translation>FFT calculations</translation>
+    </message>
+    <message>
+        <source>Pics</source>
+        <translation>Peaks</translation>
+    </message>
+    <message>
+        <source>Pics FFT</source>
+        <translation>FFT peaks</translation>
+    </message>
+    <message>
+        <source>Copier dans le presse papier</source>
+        <translation>Copy to the clipboard</translation>
+    </message>
+    <message>
+        <source>Enregistrer dans un fichier</source>
+        <translation>Save to a file</translation>
+    </message>
+    <message>
+        <source>Bitmap (*.bmp)</source>
+        <translation>Bitmap (*.bmp)</translation>
+    </message>
+    <message>
+        <source>Exporter les séries dans Excel</source>
+        <translation>Export the series to Excel</translation>
+    </message>
+    <message>
+        <source>Classeur Excel (*.xlsx)</source>
+        <translation>Excel workbook (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Pleine page</source>
+        <translation>Full page</translation>
+    </message>
+    <message>
+        <source>Autre graphe</source>
+        <translation>Other graph</translation>
+    </message>
+    <message>
+        <source>Les 2 graphes</source>
+        <translation>Both graphs</translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmInfosFFT</name>
+    <message>
+        <source>Calculs FFT</source>
+        <translation>FFT calculations</translation>
+    </message>
+</context>
+<context>
     <name>clinical::TfmMsgBox</name>
     <message>
         <source>OK</source>
@@ -1158,6 +1530,13 @@
     <message>
         <source>Voulez-vous vraiment supprimer </source>
         <translation>Do you really want to delete </translation>
+    </message>
+</context>
+<context>
+    <name>clinical::TfmPicsFFT</name>
+    <message>
+        <source>Pics FFT</source>
+        <translation>FFT peaks</translation>
     </message>
 </context>
 <context>

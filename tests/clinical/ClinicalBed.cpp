@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTime>
+#include <QTimer>
+#include <QWidget>
 
 #include <optional>
 
@@ -29,6 +31,7 @@ struct Bed
     vt::storage::Connection db;
     std::vector<CopRecording> recordings;
     int trialsStored = 0;
+    std::unique_ptr<QWidget> window; // the recordings' drawing window
 };
 
 Bed &bed()
@@ -77,7 +80,7 @@ int lastKey(const char *table, const char *key)
 
 } // namespace
 
-bool ClinicalBed::start(QString *error)
+bool ClinicalBed::start(QString *error, std::shared_ptr<fpsim::Source> source)
 {
     Bed &b = bed();
     b.recordings = loadCopRecordings(testData(QStringLiteral("cop-bds")).toStdString());
@@ -103,6 +106,7 @@ bool ClinicalBed::start(QString *error)
 
     fpsim::Options options;
     options.linkType = 2;
+    options.source = std::move(source);
     b.sim = std::make_unique<fpsim::ForcePlateSim>(options);
     std::string simError;
     if (!b.sim->start(&simError))
@@ -133,6 +137,7 @@ void ClinicalBed::stop()
     VTExit();
     b.db.close();
     b.sim.reset();
+    b.window.reset();
 }
 
 vt::storage::Connection &ClinicalBed::db()
@@ -174,6 +179,62 @@ Patient ClinicalBed::addPatient(const QString &name, const QList<int> &measuresP
             p.measures << lastKey("Mesure", "PK_MES");
             p.details << detail;
         }
+    }
+    return p;
+}
+
+int ClinicalBed::recordTrial(int durationMs)
+{
+    // The recording draws its live trace into a window of the host.
+    constexpr int kWindowPx = 300;
+    Bed &b = bed();
+    if (!b.window) {
+        b.window = std::make_unique<QWidget>();
+        b.window->resize(kWindowPx, kWindowPx);
+    }
+    VTInitDraw(b.window.get(), 0, 0, kWindowPx, kWindowPx);
+    QTimer::singleShot(0, [] { VTValidate(); });
+    return VTCreateEquorix(durationMs, kFrequencyHz, "Romberg adulte", "0000000", 1, 38, 165);
+}
+
+int ClinicalBed::copyTrial(int id)
+{
+    vt::storage::Connection &c = bed().db;
+    const QString columns = QStringLiteral("TypeAcq, ID_Pla, CodeType, Duree, Frequence, "
+                                           "TypePatient, Situation, Data, Pointure, Taille, "
+                                           "FK_Norm, FK_Stimu");
+    c.exec(QStringLiteral("INSERT INTO Posturo (%1) SELECT %1 FROM Posturo WHERE ID_Acq = ?")
+               .arg(columns),
+           {id});
+    return lastKey("Posturo", "ID_Acq");
+}
+
+Patient ClinicalBed::addPatientWithTrials(const QString &name, const QList<int> &trials)
+{
+    vt::storage::Connection &c = bed().db;
+    Patient p;
+    c.exec(QStringLiteral("INSERT INTO Patient (NOM, PRENOM, BIRTHDT, POINTURE, TAILLE, CLASSE) "
+                          "VALUES (?, 'Anne', '1970-03-02', '38', '165', 1)"),
+           {name});
+    p.key = lastKey("Patient", "PK_PAT");
+    const QDate date(2026, 2, 3);
+    c.exec(QStringLiteral("INSERT INTO Examen (FK_PAT, DATE_EXA, NOTE, CLASSE) "
+                          "VALUES (?, ?, 'Bilan', 1)"),
+           {p.key, date});
+    const int exam = lastKey("Examen", "PK_EXA");
+    for (int m = 0; m < trials.size(); ++m) {
+        Measure detail;
+        detail.exam = exam;
+        detail.date = date;
+        detail.trial = trials.at(m);
+        const int samples = VTNbImg(detail.trial);
+        const int frequency = VTGetFreq(detail.trial);
+        c.exec(QStringLiteral("INSERT INTO Mesure (HEURE, NOTE, TYPE, NBIMAGE, DUREE, "
+                              "FREQUENCE, FK_EXA, FK_DAT) VALUES (?, '', 'W', ?, ?, ?, ?, ?)"),
+               {QTime(10, m, 0), samples, VTGetDuree(detail.trial) * 1000, frequency, exam,
+                detail.trial});
+        p.measures << lastKey("Mesure", "PK_MES");
+        p.details << detail;
     }
     return p;
 }

@@ -12,6 +12,10 @@
 
 #include <memory>
 
+namespace fpsim {
+class Source;
+}
+
 namespace vt::test {
 
 inline constexpr int kSamples = 2048; // 51.2 s at 40 Hz
@@ -35,8 +39,9 @@ struct Patient
 class ClinicalBed
 {
 public:
-    // Starts everything; false with *error when a step fails.
-    static bool start(QString *error);
+    // Starts everything; false with *error when a step fails. With a source, the simulated
+    // plate streams its centre of pressure while recording (recordTrial).
+    static bool start(QString *error, std::shared_ptr<fpsim::Source> source = nullptr);
     // VTExit and the simulator stopped.
     static void stop();
 
@@ -47,6 +52,14 @@ public:
     // measuresPerExam, each with that many Equora measures of their own trial; measures
     // alternate eyes open (norm 1) and eyes closed on foam (norm 2).
     static Patient addPatient(const QString &name, const QList<int> &measuresPerExam);
+
+    // Records a trial from the simulated plate (VTCreateEquorix, validated at once) at
+    // 40 Hz; its ID_Acq, or the library's failure code.
+    static int recordTrial(int durationMs);
+    // A new trial row holding a copy of trial id's samples; its ID_Acq.
+    static int copyTrial(int id);
+    // A patient (NOM name) with one examination holding one Equora measure per trial.
+    static Patient addPatientWithTrials(const QString &name, const QList<int> &trials);
 };
 
 } // namespace vt::test
