@@ -195,8 +195,8 @@ RunResult ProtocolRun::run(const QString &protocolCode)
     bool keepStored = false;
     for (int k = 0; k < count; ++k) {
         const QString &situation = protocol->situations[size_t(k)];
-        const QString text = tr("Positionnez le patient dans la situation :") +
-                             QLatin1Char('\n') + situationLabel(situation, names, LabelForm::Long);
+        const QString text = tr("Positionnez le patient dans la situation :") + QLatin1Char('\n') +
+                             situationLabel(situation, names, LabelForm::Long);
         const int32_t id = record(tr("Acquisition"), text, durationMs, protocol->frequencyHz,
                                   protocol->code, situation, exam->classe, shoeSize, height);
         result.lastResult = id;
@@ -210,8 +210,7 @@ RunResult ProtocolRun::run(const QString &protocolCode)
         // The values of the trial's last frame, whatever the timer caught during it.
         showInfo();
         int measureKey = 0;
-        if (!storeMeasure(exam->key, id, protocol->normKeys[size_t(k)], names.key,
-                          &measureKey)) {
+        if (!storeMeasure(exam->key, id, protocol->normKeys[size_t(k)], names.key, &measureKey)) {
             keepStored = true; // the trial is stored: its examination stays
             stopped = true;
             break;
@@ -344,8 +343,12 @@ std::optional<ProtocolRun::Examination> ProtocolRun::chooseExamination(const Pat
         write.prepare(QStringLiteral("UPDATE Examen SET FK_USE = ?, DATE_EXA = ?, POIDS = ?, "
                                      "TAILLE = ?, POINTURE = ?, CLASSE = ? WHERE PK_EXA = ?"));
     }
-    const QVariantList values{m_data->currentUser(), QDate::currentDate(), patient.weight,
-                              patient.height,        patient.shoeSize,     patient.classe,
+    const QVariantList values{m_data->currentUser(),
+                              QDate::currentDate(),
+                              patient.weight,
+                              patient.height,
+                              patient.shoeSize,
+                              patient.classe,
                               exam.appended ? patient.key : exam.key};
     for (int i = 0; i < values.size(); ++i)
         write.bindValue(i, values.at(i));

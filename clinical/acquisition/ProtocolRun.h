@@ -169,16 +169,15 @@ private:
 
     std::optional<Patient> currentPatient() const;
     std::optional<Examination> chooseExamination(const Patient &patient, bool *missingData);
-    bool storeMeasure(int examKey, int32_t trial, int normKey, int stimulationKey,
-                      int *measureKey);
+    bool storeMeasure(int examKey, int32_t trial, int normKey, int stimulationKey, int *measureKey);
     void startInfo(int frequencyHz);
     void stopInfo();
     void showInfo();
     void clearInfo();
     void prepareLibrary();
-    int32_t record(const QString &caption, const QString &text, int32_t durationMs,
-                   int frequencyHz, const QString &code, const QString &situation,
-                   int32_t patientType, int32_t shoeSize, int32_t height);
+    int32_t record(const QString &caption, const QString &text, int32_t durationMs, int frequencyHz,
+                   const QString &code, const QString &situation, int32_t patientType,
+                   int32_t shoeSize, int32_t height);
     void repaintDrawing();
     void deleteAppended(const Examination &exam);
     void refreshDetails(int examKey);

@@ -213,7 +213,7 @@ protected:
                 .arg(QLatin1String(what));
         };
         const QList<std::pair<const char *, QString>> valid{
-            {"T_Nom", QStringLiteral("LEFEBVRE")},   {"T_Prenom", QStringLiteral("Claire")},
+            {"T_Nom", QStringLiteral("LEFEBVRE")},     {"T_Prenom", QStringLiteral("Claire")},
             {"T_BirthDT", QStringLiteral("14061978")}, {"T_Pointure", QStringLiteral("385")},
             {"T_Taille", QStringLiteral("168")},       {"T_Poids", QString()},
         };
@@ -363,9 +363,8 @@ TEST_F(EquoraRun, FromTheFirstStartToTheMeasuresOfAProtocol)
     EXPECT_EQ(window->measureSet().count(), 2);
     EXPECT_EQ(examinations(patient), 1);
     // The patient typed without a weight takes the plate's.
-    EXPECT_GT(value(QStringLiteral("SELECT POIDS FROM Patient WHERE PK_PAT = ?"), {patient})
-                  .toInt(),
-              0);
+    EXPECT_GT(
+        value(QStringLiteral("SELECT POIDS FROM Patient WHERE PK_PAT = ?"), {patient}).toInt(), 0);
     ASSERT_TRUE(window->changePage(TfmEquorixMain::PageAcquisition));
     EXPECT_TRUE(child<QPushButton>(*window, QStringLiteral("B_Acqui"))->isEnabled());
     EXPECT_TRUE(child<QLineEdit>(*window, QStringLiteral("ePoids"))->text().isEmpty());
@@ -414,8 +413,7 @@ TEST_F(EquoraRun, ACalledOffRunKeepsOnlyWhatAnExistingExaminationHeld)
         EXPECT_EQ(answers.answered(), c.answers.size());
         EXPECT_EQ(examinations(patient), c.todayExists ? 1 : 0);
         EXPECT_EQ(measures(patient), c.measuresLeft);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Posturo")) - trials,
-                  c.measuresLeft);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Posturo")) - trials, c.measuresLeft);
         // The page stays, its commands back, nothing loaded.
         EXPECT_EQ(window->currentPage(), int(TfmEquorixMain::PageAcquisition));
         EXPECT_TRUE(child<QPushButton>(*window, QStringLiteral("B_Acqui"))->isEnabled());

@@ -45,7 +45,9 @@ const QString kMissing = QStringLiteral(
 class BoxAnswerer : public QObject
 {
 public:
-    BoxAnswerer(TfmMsgBox *box, QList<bool> answers) : m_box(box), m_answers(std::move(answers))
+    BoxAnswerer(TfmMsgBox *box, QList<bool> answers)
+        : m_box(box)
+        , m_answers(std::move(answers))
     {
         connect(&m_poll, &QTimer::timeout, this, [this] {
             if (!m_box->isVisible() || m_answers.isEmpty())
@@ -97,11 +99,11 @@ protected:
         m_drawing->resize(300, 300);
         for (auto *field : {&m_weight, &m_inclination, &m_offset})
             *field = std::make_unique<QLineEdit>();
-        m_run = std::make_unique<ProtocolRun>(
-            m_data.get(), m_measures.get(),
-            AcquisitionWidgets{m_drawing.get(), m_weight.get(), m_inclination.get(),
-                               m_offset.get()},
-            nullptr);
+        m_run =
+            std::make_unique<ProtocolRun>(m_data.get(), m_measures.get(),
+                                          AcquisitionWidgets{m_drawing.get(), m_weight.get(),
+                                                             m_inclination.get(), m_offset.get()},
+                                          nullptr);
     }
 
     void TearDown() override
@@ -167,8 +169,8 @@ protected:
 
 TEST_F(ProtocolRunTest, RecordsEachMeasureOfANewExaminationOfToday)
 {
-    const int patient = newPatient(QStringLiteral("Durand"), QStringLiteral("38,5"),
-                                   QStringLiteral("165"));
+    const int patient =
+        newPatient(QStringLiteral("Durand"), QStringLiteral("38,5"), QStringLiteral("165"));
     QList<bool> busy;
     int loaded = 0;
     QStringList weights;
@@ -308,10 +310,9 @@ TEST_F(ProtocolRunTest, AStoppedRunKeepsOnlyWhatAnExistingExaminationHeld)
         SCOPED_TRACE(c.name);
         const int patient =
             newPatient(QString::fromLatin1(c.name), QStringLiteral("38"), QStringLiteral("160"));
-        const int existing =
-            c.existing ? newExamination(QDate::currentDate(), QStringLiteral("38"),
-                                        QStringLiteral("160"))
-                       : 0;
+        const int existing = c.existing ? newExamination(QDate::currentDate(), QStringLiteral("38"),
+                                                         QStringLiteral("160"))
+                                        : 0;
         const int trialsBefore = count("SELECT COUNT(*) FROM Posturo");
         int loaded = 0;
         QObject::connect(m_run.get(), &ProtocolRun::measuresLoaded, [&](int n) { loaded = n; });
@@ -422,7 +423,8 @@ TEST_F(ProtocolRunTest, LiveViewShowsThePlateAndStoresNothing)
     });
     BoxAnswerer answerer(m_run->messageBox(), {true});
     ASSERT_TRUE(m_run->liveView(kTwo));
-    EXPECT_EQ(answerer.texts, QStringList{QStringLiteral("Lancer la visualisation en temps réel.")});
+    EXPECT_EQ(answerer.texts,
+              QStringList{QStringLiteral("Lancer la visualisation en temps réel.")});
     EXPECT_FALSE(weights.isEmpty());
     EXPECT_TRUE(m_weight->text().isEmpty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM Posturo"), trialsBefore);
