@@ -1,5 +1,8 @@
 #include "TfmEquorixMain.h"
 
+#include "TfmGraph.h"
+#include "TfmSpectral.h"
+
 #include "FormSupport.h"
 #include "LoadExaminations.h"
 #include "ProtocolRun.h"
@@ -717,8 +720,42 @@ QWidget *TfmEquorixMain::buildGraphPage()
     markLater(
         newToolButton(bar, QStringLiteral("B_Graph_PPro"), tr("ZedizevUze"), tr("ZedizevUze")));
     layout->addWidget(bar);
-    layout->addStretch(1);
+    m_graphBar = bar;
+    m_graphHost = new QWidget(page);
+    m_graphHost->setObjectName(QStringLiteral("P_Graph_Host"));
+    auto *host = new QVBoxLayout(m_graphHost);
+    host->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_graphHost, 1);
     return page;
+}
+
+void TfmEquorixMain::createGraphForm()
+{
+    m_graphForm = new TfmGraph(*m_measures, m_options.appFolder, m_graphHost);
+    m_graphHost->layout()->addWidget(m_graphForm);
+    if (auto *bar = qobject_cast<QBoxLayout *>(m_graphBar->layout()))
+        bar->insertWidget(bar->count() - 1, m_graphForm->toolbarControls());
+    m_infosFFT = new TfmInfosFFT(*m_measures, *m_graphForm, this);
+    m_picsFFT = new TfmPicsFFT(*m_measures, *m_graphForm, this);
+    // The analysis window changes the title.
+    connect(m_graphForm, &TfmGraph::windowApplied, this, &TfmEquorixMain::updateTitle);
+    connect(m_graphForm, &TfmGraph::measureClicked, this, [this](int slot) {
+        m_measures->setActiveSlot(slot);
+        m_graphForm->measuresChanged();
+        updateTitle();
+    });
+    connect(m_graphForm, &TfmGraph::referenceChanged, this,
+            [this](int kind) { m_measures->setReferenceKind(uint8_t(kind)); });
+    connect(m_graphForm, &TfmGraph::spectralWindowRequested, this, [this](bool peaks) {
+        if (peaks)
+            m_picsFFT->exec();
+        else
+            m_infosFFT->exec();
+    });
+    connect(m_graphForm, &TfmGraph::spectrumOptionsChanged, this, [this](int output, int window) {
+        m_infosFFT->setSpectrumOptions(output, window);
+        m_picsFFT->setSpectrumOptions(output, window);
+    });
 }
 
 QWidget *TfmEquorixMain::buildComparePage()
@@ -822,6 +859,7 @@ bool TfmEquorixMain::formCreate()
     m_zoomX = 0;
     m_zoomY = 0;
     m_zoomScale = 1.0f;
+    createGraphForm();
     m_examForm = new TfmExamen(m_data);
     m_examForm->setAcquisitionsAllowed(m_acquisitionsAllowed);
     connect(m_examForm, &TfmExamen::validated, this, &TfmEquorixMain::examinationValidated);
@@ -1011,6 +1049,8 @@ void TfmEquorixMain::pageChange(int page)
     }
     if (page == PageAcquisition)
         refreshAcquisitionPage();
+    if (page == PageGraphes)
+        m_graphForm->showOnPage();
     updateTitle();
     Q_EMIT pageChanged(page);
 }
@@ -1049,8 +1089,7 @@ void TfmEquorixMain::updateTitle()
 {
     QString title = QLatin1String(kProgramTitle);
     const int page = m_pages ? m_pages->currentIndex() : PagePatient;
-    // Truncation of the graph page comes with that page.
-    const bool truncated = false;
+    const bool truncated = m_graphForm && m_graphForm->truncated();
     if (page == PageComparaison) {
         if (truncated)
             title += QLatin1String(kTruncated);
@@ -1706,6 +1745,8 @@ int TfmEquorixMain::loadMeasures(const QList<int> &measureKeys)
     const int loaded = m_measures->load(measureKeys);
     for (const QString &message : m_measures->messages())
         practice::messages::error(message, this);
+    if (m_graphForm)
+        m_graphForm->measuresChanged();
     updateTitle();
     return loaded;
 }
@@ -1763,6 +1804,8 @@ void TfmEquorixMain::B_LoadClick()
         else if (result == kLoadMeasures)
             changePage(PageAnalyse);
     }
+    // A new load ends the analysis window of the graph page.
+    m_graphForm->applyWindow(true);
     // Their keys follow the loaded measures in the set.
     if (!chosen.isEmpty())
         loadMeasures(chosen);

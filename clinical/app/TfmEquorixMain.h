@@ -44,6 +44,9 @@ namespace clinical {
 class ProtocolRun;
 class TfmExamen;
 class TfmSplash;
+class TfmGraph;
+class TfmInfosFFT;
+class TfmPicsFFT;
 
 // One row of the protocol table "Type".
 struct ProtocolRow
@@ -100,6 +103,7 @@ public:
     practice::TF_Data *dataModule() const { return m_data; }
     TMesures &measureSet() { return *m_measures; }
     TfmExamen *examForm() const { return m_examForm; }
+    TfmGraph *graphForm() const { return m_graphForm; }
     TfmSplash *splash();
     const Options &options() const { return m_options; }
 
@@ -238,6 +242,9 @@ private:
     void deleteExamination();
     void examinationValidated(int examKey, bool created);
 
+    // Graph page.
+    void createGraphForm();
+
     // Acquisition page.
     void modifyMeasure();
     void validateMeasure();
@@ -302,6 +309,13 @@ private:
 
     // Examination page.
     TfmExamen *m_examForm = nullptr;
+
+    // Graph page: the graph form and its two spectral windows.
+    QWidget *m_graphHost = nullptr;
+    QFrame *m_graphBar = nullptr;
+    TfmGraph *m_graphForm = nullptr;
+    TfmInfosFFT *m_infosFFT = nullptr;
+    TfmPicsFFT *m_picsFFT = nullptr;
     QWidget *m_examHost = nullptr;
 
     // Acquisition page.
