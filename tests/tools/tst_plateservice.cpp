@@ -1,6 +1,7 @@
-// veltra-service plate status, image and ghosts against usbplate-sim: what each prints, the
-// image it writes (the simulator's pressure model, read through the library), the ghost
-// list it stores, and a non-zero exit with a message for every failure.
+// veltra-service plate status, image and ghosts, and walk record, against usbplate-sim: what
+// each prints, the image it writes (the simulator's pressure model, read through the
+// library), the ghost list it stores, the walk it stores, and a non-zero exit with a
+// message for every failure.
 #include "PressureModel.h"
 #include "TestSupport.h"
 
@@ -274,6 +275,60 @@ TEST_F(PlateServiceTest, EveryFailureExitsNonZeroWithAMessage)
         if (command.size() == 3) {
             EXPECT_FALSE(QFile::exists(command[2])) << "no file after a failure";
         }
+        if (m_sim) {
+            m_sim->terminate();
+            m_sim->waitForFinished(kProcessDeadlineMs);
+            m_sim.reset();
+        }
+    }
+}
+
+// The simulated walkway's walk (6 steps at 1.2 m/s, 110 steps per minute) recorded and
+// stored; its results read back by walk results.
+TEST_F(PlateServiceTest, WalkRecordStoresTheWalkwaysWalk)
+{
+    prepare("STRIDEX");
+    startSim({"--walkway", "2"});
+    const ProcessRun record = service({"walk", "record", "--modules", "2"});
+    ASSERT_EQ(record.exitCode, 0) << record.err.toStdString() << record.out.toStdString();
+    EXPECT_TRUE(record.out.contains("Walkway: 2 modules\n")) << record.out.toStdString();
+    EXPECT_TRUE(record.out.contains("Contacts: 2, first foot left\n")) << record.out.toStdString();
+    const QRegularExpression stored(QStringLiteral("Stored walk (\\d+): 400 images at 100 "
+                                                   "images/s\n"));
+    const QRegularExpressionMatch match = stored.match(record.out);
+    ASSERT_TRUE(match.hasMatch()) << record.out.toStdString();
+    const ProcessRun results = service({"walk", "results", match.captured(1)});
+    EXPECT_EQ(results.exitCode, 0) << results.err.toStdString();
+}
+
+TEST_F(PlateServiceTest, WalkRecordFailuresExitNonZeroWithAMessage)
+{
+    const struct
+    {
+        const char *name;
+        QStringList simOptions; // empty: no simulator at all
+        QStringList command;
+        const char *message;
+    } cases[] = {
+        {"no walkway", {}, {"walk", "record"}, "no walkway"},
+        {"a walkway of other modules", {"--walkway", "2"}, {"walk", "record", "--modules", "3"},
+         "has 2 modules"},
+        {"a box beyond the mat", {"--walkway", "2", "--walk-fault", "box-outside"},
+         {"walk", "record"}, "no walk stored"},
+        {"a reset in the middle of the data block",
+         {"--walkway", "2", "--walk-fault", "stop-transfer", "--fault-after-bytes", "5000"},
+         {"walk", "record"}, "no walk stored"},
+        {"a bad option", {}, {"walk", "record", "--modules", "5"}, "bad option"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare("STRIDEX");
+        if (!c.simOptions.isEmpty())
+            startSim(c.simOptions);
+        const ProcessRun r = service(c.command);
+        EXPECT_NE(r.exitCode, 0) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains("Stored walk")) << r.out.toStdString();
         if (m_sim) {
             m_sim->terminate();
             m_sim->waitForFinished(kProcessDeadlineMs);

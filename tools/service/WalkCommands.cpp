@@ -4,9 +4,14 @@
 //     table of times, lengths and foot angles with their units;
 // veltra-service walk chart <id> --out FILE
 //     the walk's phase chart written as a picture (".png" PNG, ".bmp" BMP, other JPEG).
+// veltra-service walk record [--modules N] [--seconds S] [--rate F] [--weight KG]
+//     records a walk on the walkway of VELTRA.INI (S seconds, default 4, at F images per
+//     second, default 100) and stores it; --modules N stops with a message when the
+//     walkway has another number of modules. Prints its identifier, images, contacts,
+//     speed and cadence once the stored row reads back.
 //
-// Both read a walk stored in the database EQUORIX as registered; the library is started
-// in podometric mode, and no walkway needs to be connected (a plate that cannot be set up
+// results and chart read a walk stored in the database EQUORIX as registered; the library is
+// started in podometric mode, and no walkway needs to be connected (a plate that cannot be set up
 // is reported and ignored). Exit code 0 on success; otherwise the library's negative
 // result turned positive, 1 for a file that was not written, 2 for a usage error.
 #include "WalkCommands.h"
@@ -14,6 +19,7 @@
 #include "veltra.h"
 
 #include <QFileInfo>
+#include <QWidget>
 
 #include <array>
 #include <cmath>
@@ -178,8 +184,7 @@ int results(int32_t id)
         b == VT_OK && VTRecordListAt(list, 1, pairs.data(), sizeof pairs) == sizeof pairs;
     VTRecordListFree(list);
     if (!speedRead || !pairsRead) {
-        std::fprintf(stderr, "veltra-service: the gait parameters of walk %d cannot be read\n",
-                     id);
+        std::fprintf(stderr, "veltra-service: the gait parameters of walk %d cannot be read\n", id);
         return exitCode(a != VT_OK ? a : b != VT_OK ? b : VT_ERR_INTERNAL);
     }
     std::printf("Speed: %.2f m/s\n", speed[0] / kHundredths);
@@ -217,10 +222,125 @@ int chart(int32_t id, const char *file)
     return 0;
 }
 
+// What a failed walk recording means.
+const char *recordResultText(int32_t result)
+{
+    switch (result) {
+    case VT_ERR_PARAMS_CANCELLED:
+        return "the walkway refused its parameters";
+    case VT_ERR_NO_DRAWING_WINDOW:
+        return "no drawing window";
+    case VT_ERR_CANCELLED:
+        return "the walk did not complete, or the walkway stopped answering";
+    case VT_ERR_NOT_ACQUIRED:
+        return "the walkway's images could not be read whole; nothing was stored";
+    case VT_ERR_PODO_PLATE_SILENT:
+        return "the walkway does not answer";
+    case VT_ERR_TRIAL_KEPT:
+        return "recorded, but kept in a recovery file (see the log)";
+    default:
+        return "unexpected result";
+    }
+}
+
+constexpr int32_t kPlateWalkway = 12;
+constexpr int32_t kModuleColumns = 64;
+constexpr int32_t kDefaultSeconds = 4;
+constexpr int32_t kDefaultRateHz = 100;
+constexpr float kDefaultWeightKg = 70.0f;
+constexpr int kWindowPx = 400;
+
+// A whole number in [low, high]; false for anything else.
+bool parseNumber(const char *text, long low, long high, long *value)
+{
+    char *end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < low || v > high)
+        return false;
+    *value = v;
+    return true;
+}
+
+int record(int argc, char **argv)
+{
+    long modules = 0;
+    long seconds = kDefaultSeconds;
+    long rate = kDefaultRateHz;
+    long weight = static_cast<long>(kDefaultWeightKg);
+    for (int i = 3; i < argc; i += 2) {
+        const std::string option = argv[i];
+        const char *value = i + 1 < argc ? argv[i + 1] : "";
+        const bool ok = (option == "--modules" && parseNumber(value, 1, 4, &modules)) ||
+                        (option == "--seconds" && parseNumber(value, 1, 60, &seconds)) ||
+                        (option == "--rate" && parseNumber(value, 1, 255, &rate)) ||
+                        (option == "--weight" && parseNumber(value, 1, 500, &weight));
+        if (!ok) {
+            std::fprintf(stderr, "veltra-service: walk record: bad option or value '%s %s'\n",
+                         option.c_str(), value);
+            return kExitUsage;
+        }
+    }
+    if (const int32_t db = checkDatabase(); db != kReady)
+        return exitCode(db);
+    const int32_t init = VTInit(nullptr, nullptr, kDatabaseName, 0);
+    std::printf("Initialisation: %d\n", init);
+    if (init < 1 || VTGetPlateAcq() != kPlateWalkway) {
+        std::fprintf(stderr,
+                     "veltra-service: no walkway: the plate of VELTRA.INI ([PLATE] NAME) is not "
+                     "STRIDEX, or the walkway is absent or silent (%d)\n",
+                     init);
+        return finish(init < 1 ? exitCode(init) : exitCode(VT_ERR_PRESSURE_PLATE_SETUP));
+    }
+    char text[32] = {};
+    VTGetPressurePlateInfo(VT_PRESSURE_INFO_COLUMNS, text, sizeof text);
+    const int32_t found = std::atoi(text) / kModuleColumns;
+    std::printf("Walkway: %d modules\n", found);
+    if (modules != 0 && found != modules) {
+        std::fprintf(stderr, "veltra-service: the walkway has %d modules, not %ld\n", found,
+                     modules);
+        return finish(exitCode(VT_ERR_PRESSURE_PLATE_SETUP));
+    }
+    VTSetParamAcq(kKindWalk, static_cast<int32_t>(seconds), static_cast<int32_t>(rate));
+    // The library created the application object at VTInit; the window lives in it.
+    QWidget window;
+    window.resize(kWindowPx, kWindowPx);
+    VTInitDraw(&window, 0, 0, kWindowPx, kWindowPx);
+    std::printf("Recording a walk of %ld s at %ld images/s\n", seconds, rate);
+    int16_t option = 0;
+    const int32_t id = VTCreate(1, static_cast<float>(weight), &option, 1, 0);
+    VTInitDraw(nullptr, 0, 0, 0, 0);
+    if (id < 1) {
+        std::fprintf(stderr, "veltra-service: no walk stored (%d: %s)\n", id, recordResultText(id));
+        return finish(exitCode(id));
+    }
+    const int32_t images = VTNbImg(id);
+    if (VTType(id) != kKindWalk || images != seconds * rate) {
+        std::fprintf(stderr, "veltra-service: walk %d cannot be read back (%d images)\n", id,
+                     images);
+        return finish(exitCode(VT_ERR_NOT_ACQUIRED));
+    }
+    std::printf("Stored walk %d: %d images at %d images/s\n", id, images, VTGetFreq(id));
+    uint8_t firstFoot = 0;
+    int32_t contacts = 0;
+    VTGetSummarySXCalculation(id, &firstFoot, &contacts);
+    std::printf("Contacts: %d, first foot %s\n", contacts, footText(firstFoot));
+    VTRecordList *list = VTRecordListCreate();
+    std::array<int32_t, 2> speed{};
+    constexpr auto kSpeedBytes = static_cast<int32_t>(sizeof speed);
+    if (VTResultSX(id, -4, 0, list) == VT_OK &&
+        VTRecordListAt(list, 0, speed.data(), kSpeedBytes) == kSpeedBytes)
+        std::printf("Speed: %.2f m/s, cadence: %.1f steps/min\n", speed[0] / kHundredths,
+                    speed[1] / kHundredths);
+    VTRecordListFree(list);
+    return finish(0);
+}
+
 void walkUsage()
 {
     std::fputs("usage: veltra-service walk results <id>\n"
-               "       veltra-service walk chart <id> --out FILE.png\n",
+               "       veltra-service walk chart <id> --out FILE.png\n"
+               "       veltra-service walk record [--modules N] [--seconds S] [--rate F] "
+               "[--weight KG]\n",
                stderr);
 }
 
@@ -229,6 +349,8 @@ void walkUsage()
 int walk(int argc, char **argv)
 {
     const std::string command = argc > 2 ? argv[2] : "";
+    if (command == "record")
+        return record(argc, argv);
     int32_t id = 0;
     const bool isResults = command == "results" && argc == 4;
     const bool isChart = command == "chart" && argc == 6 && std::string(argv[4]) == "--out";

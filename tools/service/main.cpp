@@ -19,6 +19,8 @@
 //                               print it as a text grid (one character per cell)
 //   veltra-service plate ghosts build the ghost-cell list of an unloaded QUADRIX or HVLQUAD
 //                               plate and print how many cells it holds
+//   veltra-service walk record [--modules N] [--seconds S] [--rate F] [--weight KG]
+//                               record a walk on the walkway and store it (WalkCommands.cpp)
 //   veltra-service walk results <id>
 //                               the gait of a stored walk (WalkCommands.cpp)
 //   veltra-service walk chart <id> --out FILE.png
@@ -135,6 +137,8 @@ void usage()
               "               PGM file and print it as a text grid\n"
               "  plate ghosts build the ghost-cell list (QUADRIX, HVLQUAD; nobody on the\n"
               "               plate) and print its count\n"
+              "  walk record [--modules N] [--seconds S] [--rate F] [--weight KG]\n"
+              "               record a walk on the walkway and store it\n"
               "  walk results <id>\n"
               "               the gait of a stored walk: contacts, steps, strides, speed,\n"
               "               cadence and the per-foot table\n"
