@@ -156,27 +156,9 @@ TEST_F(DialogTest, FastWalkwayOffersItsOwnFrequencies)
     }
 }
 
-// The walkway on the USB pipes (the simulated device), its firmware asked with the version
-// query of the link.
-class UsbWalkway : public vt::PlateInfo
-{
-public:
-    explicit UsbWalkway(vt::devices::hvlink::Link &link) : m_link(link) {}
-    bool isWalkway() const override { return true; }
-    std::optional<int> firmwareVersion() const override
-    {
-        int32_t fpga = 0;
-        int32_t firmware = 0;
-        if (!m_link.versionNumbers(&fpga, &firmware))
-            return std::nullopt;
-        return firmware;
-    }
-    bool hasLargeMemory() const override { return false; }
-
-private:
-    vt::devices::hvlink::Link &m_link;
-};
-
+// The walkway of VELTRA.INI on the USB pipes (the simulated device), set up by VTInit: the
+// dialogs see it through the plate module, its firmware asked with the version query and
+// its memory size read from the walkway's memory.
 TEST_F(DialogTest, FastWalkwayOnTheSimulatedDeviceOffersItsOwnFrequencies)
 {
     m_settings.offeredFrequencies = {30, 60, 80, 100};
@@ -184,30 +166,54 @@ TEST_F(DialogTest, FastWalkwayOnTheSimulatedDeviceOffersItsOwnFrequencies)
     {
         uint8_t firmwareMajor;
         uint8_t firmwareMinor;
+        bool largeMemory;
         QStringList offered;
     } cases[] = {
-        {2, 0, {"40 img/s", "50 img/s", "100 img/s", "200 img/s"}},
-        {2, 14, {"40 img/s", "50 img/s", "100 img/s", "200 img/s"}},
-        {1, 99, {"30 img/s", "60 img/s", "80 img/s", "100 img/s"}},
+        {2, 0, false, {"40 img/s", "50 img/s", "100 img/s", "200 img/s"}},
+        {2, 14, true, {"40 img/s", "50 img/s", "100 img/s", "200 img/s"}},
+        {1, 99, false, {"30 img/s", "60 img/s", "80 img/s", "100 img/s"}},
+    };
+    m_folder.write("VELTRA.INI", "[PLATE]\r\nInterface=USB\r\nNAME=STRIDEX\r\n");
+    {
+        vt::storage::Connection c;
+        QString error;
+        ASSERT_TRUE(c.open(vt::storage::databaseFile(m_folder.file("DATA")), false, &error))
+            << error.toStdString();
+        c.exec(QStringLiteral("INSERT INTO Plates (ID_Pla, Name, IsoParam, NbCol, NbRow, "
+                              "CellWidth, CellHeight) VALUES (12, 'STRIDEX', 4, 64, 64, "
+                              "7.8125, 7.8125)"));
+    }
+    const QString root = m_folder.file("devices");
+    vt::devices::pressurePlate().makeWalkway = [root] {
+        vt::devices::hvlink::LinkSettings settings;
+        settings.deviceRoot = root;
+        settings.sleep = [](int) {};
+        return std::make_unique<vt::devices::Walkway>(settings);
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "firmware " << int(c.firmwareMajor) << "."
+                                        << int(c.firmwareMinor));
         usbsim::PlateOptions options;
-        options.deviceRoot = m_folder.file("devices").toStdString();
+        options.deviceRoot = root.toStdString();
         options.version[4] = c.firmwareMinor;
         options.version[5] = c.firmwareMajor;
+        options.walkway.modules = 2;
+        options.walkway.largeMemory = c.largeMemory;
         usbsim::UsbPlateSim device(options);
         std::string error;
         ASSERT_TRUE(device.start(&error)) << error;
-        vt::devices::hvlink::LinkSettings settings;
-        settings.deviceRoot = m_folder.file("devices");
-        settings.sleep = [](int) {};
-        vt::devices::hvlink::Link link(settings);
-        ASSERT_EQ(link.openWalkway(), vt::devices::hvlink::kWalkwayOpen);
-        UsbWalkway walkway(link);
+        ASSERT_EQ(VTInit(nullptr, nullptr, "EQUORIX", 0), VT_OK);
+        const vt::PlateInfo &walkway = vt::currentPlateInfo();
+        EXPECT_TRUE(walkway.isWalkway());
+        EXPECT_EQ(walkway.hasLargeMemory(), c.largeMemory);
         vt::TfmParamDyn dialog(m_settings, walkway);
-        EXPECT_EQ(items(child<QComboBox>(dialog, "cbType")), c.offered)
-            << "firmware " << int(c.firmwareMajor) << "." << int(c.firmwareMinor);
+        EXPECT_EQ(items(child<QComboBox>(dialog, "cbType")), c.offered);
+        VTExit();
+        vt::devices::pressurePlate().shutDown();
     }
+    vt::devices::pressurePlate().makeWalkway = [] {
+        return std::make_unique<vt::devices::Walkway>();
+    };
 }
 
 TEST_F(DialogTest, DynamicCountFollowsDurationAndFrequency)
