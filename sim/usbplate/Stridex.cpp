@@ -100,9 +100,13 @@ void Stridex::start(int32_t count, int32_t mode, SimClock::time_point now)
     constexpr int32_t kModeWalk = 1;
     constexpr int32_t kModeLive = 2;
     if (mode != kModeWalk && mode != kModeLive) {
-        // Stop: what was recorded so far stays.
+        // Stop: what was recorded so far stays; live mode keeps its image of the moment.
         if (m_state == kWalkRecording)
             m_stoppedAt = recorded(now);
+        if (m_state == kWalkLive) {
+            m_liveFrame = liveFrame(now);
+            m_stoppedAt = 1;
+        }
         m_state = kWalkIdle;
         return;
     }
@@ -114,6 +118,7 @@ void Stridex::start(int32_t count, int32_t mode, SimClock::time_point now)
     m_count = std::max(count, 0);
     m_started = now;
     m_stoppedAt = -1;
+    m_liveFrame = -1;
     m_state = mode == kModeWalk ? kWalkRecording : kWalkLive;
 }
 
@@ -129,6 +134,14 @@ int Stridex::recorded(SimClock::time_point now) const
         return m_count;
     const double elapsedS = std::chrono::duration<double>(now - m_started).count();
     return std::min(m_count, static_cast<int>(elapsedS * recordingRateHz()));
+}
+
+int Stridex::liveFrame(SimClock::time_point now) const
+{
+    // The walk played over and over.
+    const double elapsedS = std::chrono::duration<double>(now - m_started).count();
+    const int length = std::max(m_walk->imageCount(), 1);
+    return static_cast<int>(elapsedS * recordingRateHz()) % length;
 }
 
 std::array<uint8_t, 4> Stridex::status(SimClock::time_point now)
@@ -165,11 +178,8 @@ void Stridex::buildBlocks(int images, SimClock::time_point now)
         return;
     }
     putU16(m_info, static_cast<uint32_t>(images));
-    if (m_state == kWalkLive) {
-        // The walk's image of the moment, the walk played over and over.
-        const double elapsedS = std::chrono::duration<double>(now - m_started).count();
-        const int length = std::max(m_walk->imageCount(), 1);
-        appendImage(m_walk->image(static_cast<int>(elapsedS * recordingRateHz()) % length));
+    if (m_state == kWalkLive || m_liveFrame >= 0) {
+        appendImage(m_walk->image(m_state == kWalkLive ? liveFrame(now) : m_liveFrame));
     } else {
         for (int i = 0; i < images; ++i)
             appendImage(m_walk->image(i));

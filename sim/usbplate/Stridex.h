@@ -95,6 +95,8 @@ public:
 
 private:
     int recorded(SimClock::time_point now) const;
+    // The walk's image shown live at now.
+    int liveFrame(SimClock::time_point now) const;
     void buildBlocks(int images, SimClock::time_point now);
     void appendImage(const std::vector<uint8_t> &image);
 
@@ -104,6 +106,7 @@ private:
     uint16_t m_state = kWalkIdle;
     int m_count = 0;      // images asked for
     int m_stoppedAt = -1; // images recorded when stopped early; -1 running or never
+    int m_liveFrame = -1; // the image kept when live mode stopped; -1 none
     SimClock::time_point m_started;
     std::unique_ptr<pressure::GaitModel> m_walk;
     std::vector<uint8_t> m_info;

@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -337,6 +338,46 @@ TEST_F(WalkRecordingTest, FaultyWalkwaysStoreNothing)
             const auto writes = m_device->writeRequests();
             EXPECT_EQ(writes.back(), (std::array<int32_t, 3>{132, 1, 0})) << "told to stop";
         }
+        StorageTest::TearDown();
+        vt::devices::pressurePlate().shutDown();
+        m_device.reset();
+    }
+}
+
+// A static recording on the walkway: previewed until validated, then one image cut to a
+// lane of 64 columns (LANE64), stored with frequency 0; one whose image cannot be rebuilt
+// is not stored.
+TEST_F(WalkRecordingTest, StaticRecordingIsALane64OrNothing)
+{
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "a box beyond the mat" : "sound walkway");
+        usbsim::PlateOptions options = walk();
+        if (broken)
+            options.walkway.fault = usbsim::WalkFault::BoxOutside;
+        startWalkway(options);
+        const int dataRows = rows("Data");
+        QWidget window;
+        VTInitDraw(&window, 0, 0, 400, 400);
+        QTimer::singleShot(20, [] { VTValidate(); });
+        int16_t option = 0;
+        const int32_t id = VTCreate(0, kWeightKg, &option, 1, 0);
+        if (broken) {
+            EXPECT_EQ(id, VT_ERR_NOT_ACQUIRED);
+            EXPECT_EQ(rows("Data"), dataRows);
+        } else {
+            ASSERT_GT(id, 0);
+            EXPECT_EQ(VTType(id), 0);
+            EXPECT_EQ(VTNbImg(id), 1);
+            EXPECT_EQ(VTGetFreq(id), 0);
+            EXPECT_EQ(VTGetPlateMeasure(), 10);
+            EXPECT_EQ(VTSize(id), 64 * 64);
+        }
+        // Live mode: electrodes 181-183 and offsets 21-23, then 40 images per second.
+        const auto writes = m_device->writeRequests();
+        EXPECT_NE(
+            std::find(writes.begin(), writes.end(), std::array<int32_t, 3>{128, 181 * 256 + 1, 0}),
+            writes.end());
+        EXPECT_EQ(m_device->walkwayConfiguration(), (std::array<uint8_t, 5>{2, 3, 4, 40, 40}));
         StorageTest::TearDown();
         vt::devices::pressurePlate().shutDown();
         m_device.reset();
