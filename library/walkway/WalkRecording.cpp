@@ -65,6 +65,8 @@ constexpr int kCodedRecordingRate = 200;
 constexpr int kBaseRealTimeRate = 40;
 // Display option that shows the walkway's tools.
 constexpr int kOptionWalkway = 16;
+// Display-mode byte while the walkway records: resolution factor 4.
+constexpr uint8_t kRecordingDisplayMode = 4;
 // Lanes cut out of the walkway for static and positional recordings.
 constexpr int kLane64Columns = 64;
 constexpr int kLane128Columns = 128;
@@ -537,6 +539,30 @@ TAcquiSX *walkObject()
     return walkModule().current.get();
 }
 
+// Sets the display-mode byte for as long as it lives, then puts the previous value back.
+class DisplayModeSwitch
+{
+public:
+    explicit DisplayModeSwitch(uint8_t mode) : m_previous(config().display.displayMode)
+    {
+        config().display.displayMode = mode;
+    }
+    ~DisplayModeSwitch() { restore(); }
+    DisplayModeSwitch(const DisplayModeSwitch &) = delete;
+    DisplayModeSwitch &operator=(const DisplayModeSwitch &) = delete;
+
+    void restore()
+    {
+        if (m_active)
+            config().display.displayMode = m_previous;
+        m_active = false;
+    }
+
+private:
+    uint8_t m_previous;
+    bool m_active = true;
+};
+
 int32_t createOnWalkway(int32_t kind, float weight, int16_t *option, bool noDialog,
                         bool videoAllowed)
 {
@@ -591,6 +617,9 @@ int32_t createOnWalkway(int32_t kind, float weight, int16_t *option, bool noDial
     if (o.video)
         postNotification(VT_MSG_VIDEO_START, 1, 0);
     config().display.set(kOptionWalkway, true);
+    // The walkway's images are drawn at resolution factor 4 while it records; the host's
+    // own factor comes back once the recording has ended, by every path.
+    DisplayModeSwitch recordingMode(kRecordingDisplayMode);
 
     // 5-7. Preview of static and positional recordings, then the positional start.
     runPreview(*w, o);
@@ -618,6 +647,7 @@ int32_t createOnWalkway(int32_t kind, float weight, int16_t *option, bool noDial
                           "TAcquiSX", "Le patient doit commencer la marche avant %1 sec")
                           .arg(limitMs / 1000));
     }
+    recordingMode.restore();
     if (o.video)
         postNotification(VT_MSG_VIDEO_END, 0, 0);
     if (!validated) {
