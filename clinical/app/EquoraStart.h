@@ -25,6 +25,12 @@ class TfmLogin;
 
 namespace clinical {
 
+using practice::InstanceGuard;
+using practice::kEquoraServer;
+using practice::kLudoraServer;
+using practice::kMoltaServer;
+using practice::kPedoraServer;
+
 class TfmEquorixMain;
 class TfmSplash;
 

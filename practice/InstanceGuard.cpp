@@ -6,7 +6,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
-namespace clinical {
+namespace practice {
 
 namespace {
 
@@ -110,4 +110,4 @@ bool InstanceGuard::isRunning(const QString &program, const QString &folder)
     return true;
 }
 
-} // namespace clinical
+} // namespace practice

@@ -20,9 +20,9 @@
 
 class QLocalServer;
 
-namespace clinical {
+namespace practice {
 
-// Names of the programs' servers: this program, the training program, and the other
+// Names of the programs' servers: the clinical program, the training program, and the other
 // programs of the maker that use the plates.
 inline constexpr char kEquoraServer[] = "Equora";
 inline constexpr char kLudoraServer[] = "Ludora";
@@ -66,4 +66,4 @@ private:
     bool m_held = false;
 };
 
-} // namespace clinical
+} // namespace practice
