@@ -2082,4 +2082,285 @@ Renseignements : site internet www.cnil.fr (formalités, fiches pratiques) et pe
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>training::LudoraStart</name>
+    <message>
+        <source>Veuillez fermer les autres applications Kelvane !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attention ! Equora est ouvert : vous ne pourrez pas lancer les exercices dans Ludora.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sauvegarde en cours ... Patientez</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>training::TfmLudorixMain</name>
+    <message>
+        <source>Mode édition activé ... Vous devez valider ou annuler !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date de naissance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lieu de naissance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Code postal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tél. professionnel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tél. privé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pointure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Poids (kg)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taille (cm)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Avant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arrière</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gauche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Droite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichiers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Professions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Utilitaires</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Publipostage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paramètres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cabinet médical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Droits d&apos;accès</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Langue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sommaire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rechercher</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A propos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Patient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Evaluation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exercices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scénarios</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lancer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Niveaux</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ouvrir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lancer le scénario</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouveau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recherche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modifier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limites de stabilité</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imprimer la fiche de ce patient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imprimer la liste des patients</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>N° Dossier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ville</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sexe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profession</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plate-forme absente ou défectueuse !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur DLL Veltra code : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Faire descendre le patient de la plate-forme et relancer l&apos;application pour accéder aux acquisitions !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous supprimer ce patient et les séquences associées ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ajout de la profession</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous quitter ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>training::TfmSplash</name>
+    <message>
+        <source>A propos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rééducation de l&apos;équilibre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chargement en cours ... Patientez S.V.P.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

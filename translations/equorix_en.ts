@@ -2097,4 +2097,285 @@ Information: web site www.cnil.fr (formalities, practical guides) and a legal in
         <translation>&amp;OK</translation>
     </message>
 </context>
+<context>
+    <name>training::LudoraStart</name>
+    <message>
+        <source>Veuillez fermer les autres applications Kelvane !</source>
+        <translation>Please close the other Kelvane applications!</translation>
+    </message>
+    <message>
+        <source>Attention ! Equora est ouvert : vous ne pourrez pas lancer les exercices dans Ludora.</source>
+        <translation>Warning! Equora is open: you will not be able to start exercises in Ludora.</translation>
+    </message>
+    <message>
+        <source>Sauvegarde en cours ... Patientez</source>
+        <translation>Backup in progress ... Please wait</translation>
+    </message>
+</context>
+<context>
+    <name>training::TfmLudorixMain</name>
+    <message>
+        <source>Mode édition activé ... Vous devez valider ou annuler !</source>
+        <translation>Edit mode on ... You must validate or cancel!</translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Last name</translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Date de naissance</source>
+        <translation>Date of birth</translation>
+    </message>
+    <message>
+        <source>Lieu de naissance</source>
+        <translation>Place of birth</translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Code postal</source>
+        <translation>Postcode</translation>
+    </message>
+    <message>
+        <source>Tél. professionnel</source>
+        <translation>Work phone</translation>
+    </message>
+    <message>
+        <source>Tél. privé</source>
+        <translation>Private phone</translation>
+    </message>
+    <message>
+        <source>Pointure</source>
+        <translation>Shoe size</translation>
+    </message>
+    <message>
+        <source>Poids (kg)</source>
+        <translation>Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Taille (cm)</source>
+        <translation>Height (cm)</translation>
+    </message>
+    <message>
+        <source>Avant</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>Arrière</source>
+        <translation>Backward</translation>
+    </message>
+    <message>
+        <source>Gauche</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Droite</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Fichiers</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>Professions</source>
+        <translation>Professions</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Utilitaires</source>
+        <translation>Utilities</translation>
+    </message>
+    <message>
+        <source>Publipostage</source>
+        <translation>Mailing</translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation>Configuration</translation>
+    </message>
+    <message>
+        <source>Paramètres</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Cabinet médical</source>
+        <translation>Practice</translation>
+    </message>
+    <message>
+        <source>Droits d&apos;accès</source>
+        <translation>Access rights</translation>
+    </message>
+    <message>
+        <source>Langue</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Aide</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Sommaire</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>Rechercher</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>A propos</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Patient</source>
+        <translation>Patient</translation>
+    </message>
+    <message>
+        <source>Evaluation</source>
+        <translation>Evaluation</translation>
+    </message>
+    <message>
+        <source>Exercices</source>
+        <translation>Exercises</translation>
+    </message>
+    <message>
+        <source>Scénarios</source>
+        <translation>Scenarios</translation>
+    </message>
+    <message>
+        <source>Lancer</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Niveaux</source>
+        <translation>Levels</translation>
+    </message>
+    <message>
+        <source>Ouvrir</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Lancer le scénario</source>
+        <translation>Start the scenario</translation>
+    </message>
+    <message>
+        <source>Nouveau</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Recherche</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Modifier</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Validate</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Limites de stabilité</source>
+        <translation>Limits of stability</translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Imprimer la fiche de ce patient</source>
+        <translation>Print this patient&apos;s record</translation>
+    </message>
+    <message>
+        <source>Imprimer la liste des patients</source>
+        <translation>Print the patient list</translation>
+    </message>
+    <message>
+        <source>N° Dossier</source>
+        <translation>File no.</translation>
+    </message>
+    <message>
+        <source>Ville</source>
+        <translation>Town</translation>
+    </message>
+    <message>
+        <source>Sexe</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>Profession</source>
+        <translation>Profession</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Plate-forme absente ou défectueuse !</source>
+        <translation>Platform missing or faulty!</translation>
+    </message>
+    <message>
+        <source>Erreur DLL Veltra code : </source>
+        <translation>Veltra library error code: </translation>
+    </message>
+    <message>
+        <source>Faire descendre le patient de la plate-forme et relancer l&apos;application pour accéder aux acquisitions !</source>
+        <translation>Ask the patient to step off the platform and restart the application to use acquisitions!</translation>
+    </message>
+    <message>
+        <source>Voulez-vous supprimer ce patient et les séquences associées ?</source>
+        <translation>Delete this patient and the related sessions?</translation>
+    </message>
+    <message>
+        <source>Ajout de la profession</source>
+        <translation>Add the profession</translation>
+    </message>
+    <message>
+        <source>Voulez-vous quitter ?</source>
+        <translation>Do you want to quit?</translation>
+    </message>
+</context>
+<context>
+    <name>training::TfmSplash</name>
+    <message>
+        <source>A propos</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Rééducation de l&apos;équilibre</source>
+        <translation>Balance training</translation>
+    </message>
+    <message>
+        <source>Chargement en cours ... Patientez S.V.P.</source>
+        <translation>Loading ... Please wait</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+</context>
 </TS>
