@@ -6,6 +6,7 @@
 #include "LibraryCalls.h"
 #include "LoginDialog.h"
 #include "MessageBoxes.h"
+#include "PracticeSettings.h"
 #include "Program.h"
 #include "TF_Data.h"
 #include "TtfCnil.h"
@@ -27,6 +28,20 @@ constexpr int kProgressLogin = 10;
 constexpr int kProgressWindow = 50;
 
 constexpr int kLanguageFrench = 12;
+// [Main] LastUser of VELTRA.INI when it names nobody.
+constexpr int kNoLastUser = 99;
+
+// The last practitioner of this workstation. The library reads its settings file only when
+// it starts, after the login, so the file is read here.
+int lastUserKey(const QString &appFolder)
+{
+    bool ok = false;
+    const int key = practice::readIniValue(
+                        vt::platform::findFileNoCase(appFolder, QStringLiteral("VELTRA.INI")),
+                        QStringLiteral("Main"), QStringLiteral("LastUser"))
+                        .toInt(&ok);
+    return ok ? key : kNoLastUser;
+}
 
 // The translation file of a primary language identifier; empty for French, the source.
 QString languageCode(int language)
@@ -142,7 +157,7 @@ practice::TfmLogin *EquoraStart::loginDialog()
 {
     if (!m_login && m_data) {
         m_login = std::make_unique<practice::TfmLogin>(m_data.get(), false);
-        m_login->setLastUserKey(practice::libraryLastUser());
+        m_login->setLastUserKey(lastUserKey(m_appFolder));
     }
     return m_login.get();
 }
@@ -161,7 +176,7 @@ void EquoraStart::setCurrentUserAfterLogin(int loggedUser)
 {
     // The last practitioner of this workstation stays the current user; when the library
     // names none that exists (a first start), the user who logged in is.
-    const int last = practice::libraryLastUser();
+    const int last = lastUserKey(m_appFolder);
     m_data->setCurrentUser(!m_data->userName(last).isEmpty() ? last : loggedUser);
 }
 

@@ -65,8 +65,10 @@ const QColor kTitleColour(0x00, 0x00, 0x40);
 const QColor kMandatoryColour(0xff, 0xf4, 0xc0);
 
 constexpr char kProgramTitle[] = "Equora";
-// VTInit: the plate did not answer; the training program holds it (no message then).
+// VTInit: the plate did not answer, or another process holds its port (the library then
+// runs without it, as for a silent plate); the training program holds it (no message then).
 constexpr int32_t kLibraryPlateSilent = -6;
+constexpr int32_t kLibraryPlateInUse = VT_ERR_PLATE_IN_USE;
 constexpr int32_t kLibraryPlateLoaded = 2;
 constexpr int32_t kLibraryLudoraHoldsPlate = 100;
 constexpr int32_t kLibraryNoPlate = 0;
@@ -82,6 +84,7 @@ constexpr int32_t kDrawValue = 1;
 constexpr int kConfirmOk = 1;
 // FLAG1 of a patient received from the external software.
 constexpr int kExternalPatient = 1;
+constexpr int kMsPerSecond = 1000;
 constexpr int kFieldWidthShort = 80;
 constexpr int kFieldWidthNumber = 60;
 
@@ -834,7 +837,7 @@ bool TfmEquorixMain::formCreate()
     // 1-3. The library, with this window as its host.
     m_libraryResult = VTInit(nullptr, static_cast<QWidget *>(this), "EQUORIX", VT_OPT_POSTURO);
     m_acquisitionsAllowed = true;
-    if (m_libraryResult == kLibraryPlateSilent) {
+    if (m_libraryResult == kLibraryPlateSilent || m_libraryResult == kLibraryPlateInUse) {
         if (m_options.ludoraRunning) {
             m_libraryResult = kLibraryLudoraHoldsPlate;
         } else {
@@ -883,6 +886,11 @@ bool TfmEquorixMain::formCreate()
     for (int page = 0; page < kEditablePages; ++page)
         setEditMode(false, page);
     m_pages->setCurrentIndex(PagePatient);
+    // Hints stay up for the configured time.
+    for (QWidget *widget : findChildren<QWidget *>()) {
+        if (!widget->toolTip().isEmpty())
+            widget->setToolTipDuration(m_options.equora.hintSeconds * kMsPerSecond);
+    }
     connect(m_data, &practice::TF_Data::patientsChanged, this, [this] {
         if (!m_editing[PagePatient])
             refreshPatientDependents();

@@ -14,6 +14,7 @@
 
 #include "LoginDialog.h"
 #include "MessageBoxes.h"
+#include "Passwords.h"
 #include "PatientModel.h"
 #include "PracticeSettings.h"
 #include "Program.h"
@@ -46,7 +47,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace clinical;
 namespace messages = practice::messages;
@@ -668,21 +673,41 @@ TEST_F(EquoraMain, ProfessionPostcodeAndTownExits)
 
 // ---- Start and end ----------------------------------------------------------------------------
 
-TEST_F(EquoraMain, SilentPlateRunsWithoutAcquisitions)
+// An absent plate: one that does not answer, or whose port another process holds (the
+// library then runs without it). The program runs without acquisitions.
+TEST_F(EquoraMain, AbsentPlateRunsWithoutAcquisitions)
 {
-    startPlate(fpsim::Fault::Silence);
-    TfmEquorixMain *window = startWindow();
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(takeShown(), QStringList{kPlateAbsent});
-    EXPECT_EQ(window->libraryResult(), 0);
-    EXPECT_FALSE(window->acquisitionsAllowed());
-    window->show();
-    // The port is configured: nothing more to say.
-    EXPECT_TRUE(takeShown().isEmpty());
-    for (const char *name : {"B_Acqui", "B_Test", "B_Etal"})
-        EXPECT_FALSE(child<QPushButton>(*window, QLatin1String(name))->isEnabled()) << name;
-    ASSERT_TRUE(window->changePage(TfmEquorixMain::PageAcquisition));
-    screenshot(*window, QStringLiteral("equora_no_plate"));
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "port held" : "silent plate");
+        startPlate(held ? fpsim::Fault::None : fpsim::Fault::Silence);
+        int holder = -1;
+        if (held) {
+            const QString device =
+                practice::readIniValue(m_app + QStringLiteral("/VELTRA.INI"),
+                                       QStringLiteral("Ports"), QStringLiteral("COM3"));
+            holder = ::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+            ASSERT_GE(holder, 0);
+            ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        }
+        TfmEquorixMain *window = startWindow();
+        ASSERT_NE(window, nullptr) << takeShown().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(takeShown(), QStringList{kPlateAbsent});
+        EXPECT_EQ(window->libraryResult(), 0);
+        EXPECT_FALSE(window->acquisitionsAllowed());
+        window->show();
+        // The port is configured: nothing more to say.
+        EXPECT_TRUE(takeShown().isEmpty());
+        for (const char *name : {"B_Acqui", "B_Test", "B_Etal"})
+            EXPECT_FALSE(child<QPushButton>(*window, QLatin1String(name))->isEnabled()) << name;
+        if (!held) {
+            ASSERT_TRUE(window->changePage(TfmEquorixMain::PageAcquisition));
+            screenshot(*window, QStringLiteral("equora_no_plate"));
+        }
+        m_start.reset();
+        m_sim.reset();
+        if (holder >= 0)
+            ::close(holder);
+    }
 }
 
 TEST_F(EquoraMain, RunningLudoraHoldsThePlateWithoutThePlateMessage)
@@ -763,12 +788,44 @@ TEST_F(EquoraMain, FirstStartSetsTheAdministratorPassword)
         QTest::keyClicks(login->findChild<QLineEdit *>(QStringLiteral("edConfirm")),
                          QStringLiteral("Secret42"));
         login->okClick();
+        // A refused login would wait for the user: the test ends it.
+        if (login->isVisible())
+            login->reject();
     });
     ASSERT_TRUE(m_start->login());
     const int admin = m_start->dataModule()->userKey(QStringLiteral("ADMIN"));
     EXPECT_GT(admin, 0);
     // No last user is named yet: the administrator is the current user.
     EXPECT_EQ(m_start->dataModule()->currentUser(), admin);
+}
+
+TEST_F(EquoraMain, LoginOffersTheLastUserOfTheWorkstation)
+{
+    m_start = std::make_unique<EquoraStart>(m_runtime.path());
+    ASSERT_EQ(m_start->checkInstances(), EquoraStart::Instances::Alone);
+    ASSERT_TRUE(m_start->openDatabase());
+    for (const char *name : {"ADMIN", "DUPONT"}) {
+        insert(QStringLiteral("INSERT INTO Users (NOM, PASS_WD) VALUES (?, ?)"),
+               {QLatin1String(name), practice::hashPassword(QStringLiteral("Mot2passe"))});
+    }
+    const int dupont = m_start->dataModule()->userKey(QStringLiteral("DUPONT"));
+    // The library has not read its settings yet: the program reads the last user itself.
+    writeFile(QStringLiteral("VELTRA.INI"),
+              QStringLiteral("[Main]\r\nLastUser=%1\r\n").arg(dupont).toLatin1());
+    practice::TfmLogin *login = m_start->loginDialog();
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->findChild<QLineEdit *>(QStringLiteral("edUser"))->text(),
+              QStringLiteral("DUPONT"));
+    QTimer::singleShot(0, login, [login] {
+        QTest::keyClicks(login->findChild<QLineEdit *>(QStringLiteral("edPassword")),
+                         QStringLiteral("Mot2passe"));
+        login->okClick();
+        // A refused login would wait for the user: the test ends it.
+        if (login->isVisible())
+            login->reject();
+    });
+    ASSERT_TRUE(m_start->login());
+    EXPECT_EQ(m_start->dataModule()->currentUser(), dupont);
 }
 
 TEST_F(EquoraMain, ClosingReleasesTheLibraryAndKeepsTheLastUser)
