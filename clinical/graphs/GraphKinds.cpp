@@ -44,9 +44,9 @@ QString chartTitle(const char *word, bool lateral)
                     : QCoreApplication::translate("TfmGraph", "Antéro-postérieur"));
 }
 
-AxisSpec manualAxis(double a, double b, double step = 0.0)
+AxisPlan manualAxis(double a, double b, double step = 0.0)
 {
-    AxisSpec s;
+    AxisPlan s;
     s.manual = true;
     s.min = std::min(a, b);
     s.max = std::max(a, b);
@@ -74,17 +74,17 @@ public:
     {
         return QCoreApplication::translate("TfmGraph", "Stabilogrammes");
     }
-    void specs(const KindContext &c, ChartSpec &lat, ChartSpec &ap) const override
+    void plans(const KindContext &c, ChartPlan &lat, ChartPlan &ap) const override
     {
         const GraphOptions &o = *c.options;
         lat.title = chartTitle(QT_TRANSLATE_NOOP("TfmGraph", "Stabilogramme"), true);
         ap.title = chartTitle(QT_TRANSLATE_NOOP("TfmGraph", "Stabilogramme"), false);
-        AxisSpec latPos =
-            o.histoXAuto ? AxisSpec{} : manualAxis(o.histoXMinMm, o.histoXMaxMm, o.histoStepMm);
-        AxisSpec apPos =
-            o.histoYAuto ? AxisSpec{} : manualAxis(o.histoYMinMm, o.histoYMaxMm, o.histoStepMm);
+        AxisPlan latPos =
+            o.histoXAuto ? AxisPlan{} : manualAxis(o.histoXMinMm, o.histoXMaxMm, o.histoStepMm);
+        AxisPlan apPos =
+            o.histoYAuto ? AxisPlan{} : manualAxis(o.histoYMinMm, o.histoYMaxMm, o.histoStepMm);
         latPos.title = apPos.title = QStringLiteral("mm");
-        AxisSpec time;
+        AxisPlan time;
         time.title = o.abscissae == 1 ? QCoreApplication::translate("TfmGraph", "Temps (s)")
                                       : QCoreApplication::translate("TfmGraph", "Images");
         if (o.orientation == 1) {
@@ -141,7 +141,7 @@ public:
     {
         return QCoreApplication::translate("TfmGraph", "Histogrammes");
     }
-    void specs(const KindContext &c, ChartSpec &lat, ChartSpec &ap) const override
+    void plans(const KindContext &c, ChartPlan &lat, ChartPlan &ap) const override
     {
         const GraphOptions &o = *c.options;
         lat.title = chartTitle(QT_TRANSLATE_NOOP("TfmGraph", "Histogramme"), true);
@@ -178,7 +178,7 @@ public:
         return QCoreApplication::translate("TfmGraph", "Histo Sectoriel");
     }
     bool twoCharts() const override { return false; }
-    void specs(const KindContext &, ChartSpec &lat, ChartSpec &) const override
+    void plans(const KindContext &, ChartPlan &lat, ChartPlan &) const override
     {
         lat.title =
             QCoreApplication::translate("TfmGraph", "Histogramme sectoriel  -  36 secteurs de 10°");
@@ -202,7 +202,7 @@ class Spectrum : public GraphKindChart
 public:
     GraphKind kind() const override { return GraphKind::Spectrum; }
     QString caption() const override { return QCoreApplication::translate("TfmGraph", "FFT"); }
-    void specs(const KindContext &c, ChartSpec &lat, ChartSpec &ap) const override
+    void plans(const KindContext &c, ChartPlan &lat, ChartPlan &ap) const override
     {
         const GraphOptions &o = *c.options;
         lat.title = chartTitle(QT_TRANSLATE_NOOP("TfmGraph", "FFT"), true);
@@ -255,7 +255,7 @@ public:
         s.drawn = true;
         return s;
     }
-    void finish(const QList<SlotSeries> &slots, ChartSpec &lat, ChartSpec &ap) const override
+    void finish(const QList<SlotSeries> &slots, ChartPlan &lat, ChartPlan &ap) const override
     {
         // The step follows the last drawn slot's resolution and number of points.
         for (const SlotSeries &s : slots) {
@@ -276,7 +276,7 @@ public:
     {
         return QCoreApplication::translate("TfmGraph", "Auto Corrélation");
     }
-    void specs(const KindContext &, ChartSpec &lat, ChartSpec &ap) const override
+    void plans(const KindContext &, ChartPlan &lat, ChartPlan &ap) const override
     {
         lat.title = chartTitle(QT_TRANSLATE_NOOP("TfmGraph", "Auto corrélation"), true);
         ap.title = chartTitle(QT_TRANSLATE_NOOP("TfmGraph", "Auto corrélation"), false);
@@ -312,7 +312,7 @@ public:
         return QCoreApplication::translate("TfmGraph", "Inter Corrélation");
     }
     bool twoCharts() const override { return false; }
-    void specs(const KindContext &, ChartSpec &lat, ChartSpec &) const override
+    void plans(const KindContext &, ChartPlan &lat, ChartPlan &) const override
     {
         lat.title = QCoreApplication::translate("TfmGraph", "Inter corrélation XY");
         lat.vertical = manualAxis(-1.0, 1.0);
@@ -356,8 +356,8 @@ std::unique_ptr<GraphKindChart> GraphKindChart::create(int kind)
 
 QStringList exportAxisTitles(const GraphKindChart &chart, const KindContext &context)
 {
-    ChartSpec lat, ap;
-    chart.specs(context, lat, ap);
+    ChartPlan lat, ap;
+    chart.plans(context, lat, ap);
     QStringList titles{lat.horizontal.title, lat.vertical.title};
     if (chart.twoCharts())
         titles << ap.horizontal.title << ap.vertical.title;

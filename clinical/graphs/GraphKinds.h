@@ -27,7 +27,7 @@ enum class GraphKind {
 inline constexpr int kGraphKindCount = 6;
 
 // One axis as a kind wants it; a manual axis has its range (and a step when nonzero).
-struct AxisSpec
+struct AxisPlan
 {
     QString title;
     bool manual = false;
@@ -36,10 +36,10 @@ struct AxisSpec
     bool logarithmic = false;
 };
 
-struct ChartSpec
+struct ChartPlan
 {
     QString title;
-    AxisSpec horizontal, vertical;
+    AxisPlan horizontal, vertical;
     bool axesVisible = true;
 };
 
@@ -85,12 +85,12 @@ public:
     // Kinds 2 and 5 have the lateral chart alone.
     virtual bool twoCharts() const { return true; }
     // Titles and axes of both charts before the slots are drawn.
-    virtual void specs(const KindContext &context, ChartSpec &lateral,
-                       ChartSpec &anteroPosterior) const = 0;
+    virtual void plans(const KindContext &context, ChartPlan &lateral,
+                       ChartPlan &anteroPosterior) const = 0;
     // The points of one slot (nothing drawn when the library has nothing for it).
     virtual SlotSeries series(const KindContext &context, const SlotInput &slot) const = 0;
     // After every slot: what depends on the drawn slots (the spectrum's frequency step).
-    virtual void finish(const QList<SlotSeries> &, ChartSpec &, ChartSpec &) const {}
+    virtual void finish(const QList<SlotSeries> &, ChartPlan &, ChartPlan &) const {}
 
     // The chart class of a kind (0 to 5); null for any other value.
     static std::unique_ptr<GraphKindChart> create(int kind);

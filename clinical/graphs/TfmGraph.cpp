@@ -797,8 +797,8 @@ void TfmGraph::drawCurrentKind(bool byUser)
         const KindContext c = context();
         if (kindChart->kind() == GraphKind::Spectrum)
             VTSetParamFFT(uint8_t(outputKind()), uint8_t(windowKind()));
-        ChartSpec lat, ap;
-        kindChart->specs(c, lat, ap);
+        ChartPlan lat, ap;
+        kindChart->plans(c, lat, ap);
         QList<SlotSeries> drawn;
         for (int n = 1; n <= kSeriesCount; ++n) {
             if (!slotDrawn(n))
@@ -825,8 +825,8 @@ void TfmGraph::drawCurrentKind(bool byUser)
             drawn.append(std::move(s));
         }
         kindChart->finish(drawn, lat, ap);
-        applySpec(kLateral, lat);
-        applySpec(kAnteroPosterior, ap);
+        applyPlan(kLateral, lat);
+        applyPlan(kAnteroPosterior, ap);
         // The direction diagram and the inter-correlation have one chart.
         if (!kindChart->twoCharts())
             m_displayMode = LateralOnly;
@@ -842,15 +842,15 @@ void TfmGraph::drawCurrentKind(bool byUser)
         v->viewport()->update();
 }
 
-void TfmGraph::applySpec(int tag, const ChartSpec &spec)
+void TfmGraph::applyPlan(int tag, const ChartPlan &plan)
 {
     QChart *c = chart(tag);
-    c->setTitle(spec.title);
+    c->setTitle(plan.title);
     QValueAxis *ax = m_axisX[size_t(tag)];
     QValueAxis *ay = m_axisY[size_t(tag)];
     QLogValueAxis *logX = m_logX[size_t(tag)];
     // The horizontal axis is logarithmic for the spectrum as "Echelle log" asks.
-    QAbstractAxis *wanted = spec.horizontal.logarithmic ? static_cast<QAbstractAxis *>(logX)
+    QAbstractAxis *wanted = plan.horizontal.logarithmic ? static_cast<QAbstractAxis *>(logX)
                                                         : static_cast<QAbstractAxis *>(ax);
     QAbstractAxis *current =
         c->axes(Qt::Horizontal).isEmpty() ? nullptr : c->axes(Qt::Horizontal).constFirst();
@@ -862,14 +862,14 @@ void TfmGraph::applySpec(int tag, const ChartSpec &spec)
             for (int n = 1; n <= kSeriesCount; ++n)
                 (*set)[size_t(tag)][size_t(n)]->attachAxis(wanted);
     }
-    wanted->setVisible(spec.axesVisible);
-    ay->setVisible(spec.axesVisible);
-    wanted->setTitleText(spec.horizontal.title);
-    ay->setTitleText(spec.vertical.title);
+    wanted->setVisible(plan.axesVisible);
+    ay->setVisible(plan.axesVisible);
+    wanted->setTitleText(plan.horizontal.title);
+    ay->setTitleText(plan.vertical.title);
     // A zoomed chart keeps the user's scale until the zoom is undone.
     if (c->isZoomed())
         return;
-    auto scale = [](QValueAxis *axis, const AxisSpec &s, const QList<QLineSeries *> &series,
+    auto scale = [](QValueAxis *axis, const AxisPlan &s, const QList<QLineSeries *> &series,
                     bool horizontal) {
         if (s.manual) {
             axis->setRange(s.min, s.max);
@@ -915,11 +915,11 @@ void TfmGraph::applySpec(int tag, const ChartSpec &spec)
     for (auto *set : {&m_signal, &m_bars, &m_overlay})
         for (int n = 1; n <= kSeriesCount; ++n)
             all.append((*set)[size_t(tag)][size_t(n)]);
-    if (spec.horizontal.logarithmic)
-        logX->setRange(spec.horizontal.min, spec.horizontal.max);
+    if (plan.horizontal.logarithmic)
+        logX->setRange(plan.horizontal.min, plan.horizontal.max);
     else
-        scale(ax, spec.horizontal, all, true);
-    scale(ay, spec.vertical, all, false);
+        scale(ax, plan.horizontal, all, true);
+    scale(ay, plan.vertical, all, false);
     ax->setLabelFormat(QStringLiteral("%g"));
     ay->setLabelFormat(QStringLiteral("%g"));
     Q_UNUSED(kLabelSeparation);

@@ -173,7 +173,7 @@ private:
     void popupAt(int tag, const QPoint &globalPos);
     void layoutCharts();
     void updateVisibility();
-    void applySpec(int tag, const ChartSpec &spec);
+    void applyPlan(int tag, const ChartPlan &plan);
     void applyPen();
     void fillEnergyTables(const SlotSeries &series, int slot);
     void clearEnergyTables();
