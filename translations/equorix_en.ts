@@ -2378,4 +2378,146 @@ Information: web site www.cnil.fr (formalities, practical guides) and a legal in
         <translation>&amp;OK</translation>
     </message>
 </context>
+<context>
+    <name>training::games::GameCatalogue</name>
+    <message>
+        <source>Ping Pong</source>
+        <translation>Ping Pong</translation>
+    </message>
+    <message>
+        <source>Poursuite de Balles</source>
+        <translation>Ball Chase</translation>
+    </message>
+    <message>
+        <source>Apparition de Balles</source>
+        <translation>Appearing Balls</translation>
+    </message>
+    <message>
+        <source>Surface de poussée</source>
+        <translation>Push surface</translation>
+    </message>
+    <message>
+        <source>PacMan</source>
+        <translation>PacMan</translation>
+    </message>
+    <message>
+        <source>Stabilisation</source>
+        <translation>Stabilisation</translation>
+    </message>
+    <message>
+        <source>Initiation à la marche</source>
+        <translation>Walking initiation</translation>
+    </message>
+    <message>
+        <source>Bulle (Haut)</source>
+        <translation>Bubble (Up)</translation>
+    </message>
+    <message>
+        <source>Bulle (Droite)</source>
+        <translation>Bubble (Right)</translation>
+    </message>
+    <message>
+        <source>Bulle (Bas)</source>
+        <translation>Bubble (Down)</translation>
+    </message>
+    <message>
+        <source>Bulle (Gauche)</source>
+        <translation>Bubble (Left)</translation>
+    </message>
+    <message>
+        <source>Bulle</source>
+        <translation>Bubble</translation>
+    </message>
+    <message>
+        <source>Poursuite</source>
+        <translation>Chase</translation>
+    </message>
+    <message>
+        <source>Bataille navale</source>
+        <translation>Battleship</translation>
+    </message>
+    <message>
+        <source>Tour du monde</source>
+        <translation>Around the world</translation>
+    </message>
+    <message>
+        <source>Lettres</source>
+        <translation>Letters</translation>
+    </message>
+    <message>
+        <source>Jeu sonore 2 objets</source>
+        <translation>Sound game 2 objects</translation>
+    </message>
+    <message>
+        <source>Jeu sonore haut parleur</source>
+        <translation>Sound game loudspeaker</translation>
+    </message>
+    <message>
+        <source>Jeu sonore haut-parleur</source>
+        <translation>Sound game loudspeaker</translation>
+    </message>
+    <message>
+        <source>Jeu sonore tortue</source>
+        <translation>Sound game turtle</translation>
+    </message>
+    <message>
+        <source>Jeu sonore sans visuel</source>
+        <translation>Sound game without display</translation>
+    </message>
+    <message>
+        <source>Slalom urbain</source>
+        <translation>Urban slalom</translation>
+    </message>
+    <message>
+        <source>Ski</source>
+        <translation>Ski</translation>
+    </message>
+</context>
+<context>
+    <name>training::games::LevelText</name>
+    <message>
+        <source>nombre entier attendu</source>
+        <translation>whole number expected</translation>
+    </message>
+    <message>
+        <source>valeur hors limites (%1 à %2)</source>
+        <translation>value out of range (%1 to %2)</translation>
+    </message>
+    <message>
+        <source>case à cocher attendue (-1 ou 0)</source>
+        <translation>check box expected (-1 or 0)</translation>
+    </message>
+    <message>
+        <source>couleur attendue (0 à 16777215)</source>
+        <translation>colour expected (0 to 16777215)</translation>
+    </message>
+    <message>
+        <source>choix hors liste</source>
+        <translation>choice not in the list</translation>
+    </message>
+    <message>
+        <source>%1 caractères attendus</source>
+        <translation>%1 characters expected</translation>
+    </message>
+    <message>
+        <source>caractère non permis</source>
+        <translation>character not allowed</translation>
+    </message>
+    <message>
+        <source>champ inconnu</source>
+        <translation>unknown field</translation>
+    </message>
+    <message>
+        <source>Valeur %1 : %2</source>
+        <translation>Value %1: %2</translation>
+    </message>
+    <message>
+        <source>Niveau incomplet : %1 valeurs sur %2</source>
+        <translation>Incomplete level: %1 values of %2</translation>
+    </message>
+    <message>
+        <source>Niveau mal formé : %1 valeurs au lieu de %2</source>
+        <translation>Malformed level: %1 values instead of %2</translation>
+    </message>
+</context>
 </TS>

@@ -2363,4 +2363,146 @@ Renseignements : site internet www.cnil.fr (formalités, fiches pratiques) et pe
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>training::games::GameCatalogue</name>
+    <message>
+        <source>Ping Pong</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Poursuite de Balles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apparition de Balles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Surface de poussée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PacMan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stabilisation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Initiation à la marche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bulle (Haut)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bulle (Droite)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bulle (Bas)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bulle (Gauche)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bulle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Poursuite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bataille navale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tour du monde</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lettres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jeu sonore 2 objets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jeu sonore haut parleur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jeu sonore haut-parleur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jeu sonore tortue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jeu sonore sans visuel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slalom urbain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ski</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>training::games::LevelText</name>
+    <message>
+        <source>nombre entier attendu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>valeur hors limites (%1 à %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>case à cocher attendue (-1 ou 0)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>couleur attendue (0 à 16777215)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>choix hors liste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 caractères attendus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>caractère non permis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>champ inconnu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valeur %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Niveau incomplet : %1 valeurs sur %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Niveau mal formé : %1 valeurs au lieu de %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>
