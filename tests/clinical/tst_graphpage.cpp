@@ -4,10 +4,9 @@
 // sine peaks at the sine's frequency, the analysis window shortens the series, the popup
 // lays the charts out, the series export opens in an independent reader with every value,
 // and the spectral windows show bands and peaks. Screenshots go to build/screenshots.
-#include "MeasureSetFixture.h"
+#include "RecordedMeasures.h"
 
-#include "Source.h"
-#include "TestSupport.h"
+#include "TMesures.h"
 #include "TfmGraph.h"
 #include "TfmSpectral.h"
 
@@ -15,7 +14,6 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QJsonArray>
@@ -30,118 +28,47 @@
 #include <QToolButton>
 #include <QValueAxis>
 
-#include <atomic>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
 using clinical::TfmGraph;
 using clinical::TMesures;
-using vt::test::ClinicalBed;
+using vt::test::ChosenSource;
+using vt::test::kSineXHz;
+using vt::test::kSineYHz;
+using vt::test::screenshot;
 
-constexpr int kFrequencyHz = 40;
-constexpr int kReplayMs = 10000;   // 400 samples
-constexpr int kSineMs = 12800;     // 512 samples: the sines fall on spectrum lines
-constexpr double kSineXHz = 1.25;  // 16 lines of 40/512 Hz
-constexpr double kSineYHz = 0.625; // 8 lines
-constexpr double kSineMm = 6.0;
-constexpr double kStandingN = 700.0;
+constexpr int kFrequencyHz = vt::test::kRecordedFrequencyHz;
+constexpr int kReplayMs = 10000; // 400 samples
+constexpr int kSineMs = 12800;   // 512 samples: the sines fall on spectrum lines
 constexpr int kSlots = 8;
 constexpr int kDeadlineMs = 60000;
 
-// What the simulated plate streams: one of the replays or the two sines, chosen by the
-// test between recordings (the simulator's thread reads the choice).
-class ChosenSource : public fpsim::Source
-{
-public:
-    enum Choice { ReplayA, ReplayB, Sines };
-    ChosenSource()
-    {
-        m_a.load(vt::test::testData(QStringLiteral("cop-bds/BDS00001.txt")).toStdString(), 0, 0);
-        m_b.load(vt::test::testData(QStringLiteral("cop-bds/BDS00016.txt")).toStdString(), 0, 0);
-    }
-    void choose(Choice c) { m_choice = c; }
-    void restart(int rateHz) override
-    {
-        m_a.restart(rateHz);
-        m_b.restart(rateHz);
-        m_t = 0.0;
-        m_dt = 1.0 / rateHz;
-    }
-    fpsim::CopPoint next() override
-    {
-        switch (m_choice.load()) {
-        case ReplayA:
-            return m_a.next();
-        case ReplayB:
-            return m_b.next();
-        case Sines:
-            break;
-        }
-        const double w = 2.0 * std::numbers::pi * m_t;
-        m_t += m_dt;
-        return {kSineMm * std::sin(w * kSineXHz), 10.0 + kSineMm * std::sin(w * kSineYHz),
-                kStandingN};
-    }
-
-private:
-    fpsim::Replay m_a, m_b;
-    std::atomic<Choice> m_choice{ReplayA};
-    double m_t = 0.0, m_dt = 0.025;
-};
-
-void screenshot(QWidget &widget, const QString &name)
-{
-    QCoreApplication::processEvents();
-    const QString folder = QStringLiteral(VT_BIN_DIR "/../screenshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
-
-class GraphPage : public ::testing::Test
+class GraphPage : public vt::test::RecordedMeasures
 {
 protected:
+    // Three recordings, then copies of them: eight trials of their own.
     static void SetUpTestSuite()
     {
-        auto source = std::make_shared<ChosenSource>();
-        QString error;
-        s_started = ClinicalBed::start(&error, source);
-        s_error = error.toStdString();
-        if (!s_started)
-            return;
-        // Three recordings, then copies of them: eight trials of their own.
-        const ChosenSource::Choice order[] = {ChosenSource::ReplayA, ChosenSource::ReplayB,
-                                              ChosenSource::Sines};
-        const int durations[] = {kReplayMs, kReplayMs, kSineMs};
-        QList<int> recorded;
-        for (int i = 0; i < 3; ++i) {
-            source->choose(order[i]);
-            const int id = ClinicalBed::recordTrial(durations[i]);
-            if (id <= 0) {
-                s_started = false;
-                s_error = "recording failed: " + std::to_string(id);
-                return;
-            }
-            recorded << id;
-        }
-        s_trials = recorded;
-        for (int i = 3; i < kSlots; ++i)
-            s_trials << ClinicalBed::copyTrial(recorded.at(i % 2));
-        s_patient = ClinicalBed::addPatientWithTrials(QStringLiteral("MARTIN"), s_trials);
+        startRecorded({{ChosenSource::ReplayA, kReplayMs},
+                       {ChosenSource::ReplayB, kReplayMs},
+                       {ChosenSource::Sines, kSineMs}},
+                      kSlots);
     }
-    static void TearDownTestSuite() { ClinicalBed::stop(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_started) << s_error;
+        RecordedMeasures::SetUp();
+        if (HasFatalFailure())
+            return;
         const QString app = qEnvironmentVariable("EQUORIX_HOME");
         QFile ini(app + QStringLiteral("/Equorix.INI"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write("[Graphes]\r\nborne1=0.5\r\nborne2=1\r\nborne3=2\r\nborne4=0\r\n"
                   "Histo_YMin=-60\r\nHisto_YMax=60\r\nFFT_XAuto=1\r\nFFT_YAuto=1\r\n");
         ini.close();
-        m_set = std::make_unique<TMesures>(ClinicalBed::db().db());
+        m_set = std::make_unique<TMesures>(vt::test::ClinicalBed::db().db());
         m_set->setReferenceKind(0);
         ASSERT_EQ(m_set->load(s_patient.measures), kSlots);
         m_form = std::make_unique<TfmGraph>(*m_set, app);
@@ -156,12 +83,6 @@ protected:
         m_set.reset();
     }
 
-    int samples(int slot) const { return VTNbImg(s_trials.at(slot - 1)); }
-
-    static inline bool s_started = false;
-    static inline std::string s_error;
-    static inline QList<int> s_trials;
-    static inline vt::test::Patient s_patient;
     std::unique_ptr<TMesures> m_set;
     std::unique_ptr<TfmGraph> m_form;
 };
