@@ -5,44 +5,24 @@
 //
 // The library fixes its application folder when it is loaded, so every test works in the
 // one folder ctest gives this program (EQUORIX_HOME), made anew for each test.
-#include "LudoraStart.h"
-#include "TfmLudorixMain.h"
-
-#include "ForcePlateSim.h"
+#include "LudoraFixture.h"
 
 #include "InstanceGuard.h"
-#include "MessageBoxes.h"
 #include "PatientModel.h"
-#include "PracticeSettings.h"
-#include "TF_Data.h"
 
 #include <veltra.h>
 
-#include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QMenuBar>
-#include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
 using namespace training;
-namespace messages = practice::messages;
+using namespace ludoratest;
 
 namespace {
-
-constexpr int kSimPort = 3;
-constexpr int kDeadlineMs = 60000;
 
 const QString kMandatory = QStringLiteral("Les champs en couleur sont obligatoires !");
 const QString kEditing = QStringLiteral("Mode édition activé ... Vous devez valider ou annuler !");
@@ -53,104 +33,8 @@ const QString kQuit = QStringLiteral("Voulez-vous quitter ?");
 const QString kDelete =
     QStringLiteral("Voulez-vous supprimer ce patient et les séquences associées ?");
 
-template <typename T> T *child(const QWidget &parent, const QString &name)
+class LudoraMain : public ludoratest::LudoraFixture
 {
-    T *found = parent.findChild<T *>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-}
-
-void screenshot(QWidget &widget, const QString &name)
-{
-    QCoreApplication::processEvents();
-    const QString folder = QStringLiteral(VT_BIN_DIR "/../screenshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
-
-QStringList takeShown()
-{
-    const QStringList shown = messages::shown();
-    messages::reset();
-    return shown;
-}
-
-class LudoraMain : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        messages::reset();
-        m_app = qEnvironmentVariable("EQUORIX_HOME");
-        ASSERT_FALSE(m_app.isEmpty());
-        QDir(m_app + QStringLiteral("/DATA")).removeRecursively();
-        for (const char *file : {"aliases.ini", "VELTRA.INI", "Equorix.INI", "_veltra.log"})
-            QFile::remove(m_app + QLatin1Char('/') + QLatin1String(file));
-        QProcess tool;
-        tool.start(QStringLiteral(VT_BIN_DIR "/equorix-db"),
-                   {QStringLiteral("init"), m_app + QStringLiteral("/DATA"),
-                    QStringLiteral("--alias"), QStringLiteral("EQUORIX")});
-        ASSERT_TRUE(tool.waitForFinished(kDeadlineMs));
-        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-        writeFile(QStringLiteral("Equorix.INI"), "[Main]\r\nLanguage=12\r\nAgeAdulte=14\r\n");
-        ASSERT_TRUE(m_runtime.isValid());
-    }
-    void TearDown() override
-    {
-        m_start.reset();
-        m_sim.reset();
-        messages::reset();
-    }
-
-    void writeFile(const QString &name, const QByteArray &content)
-    {
-        QFile file(m_app + QLatin1Char('/') + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
-    }
-    QString veltraIni(const QString &key) const
-    {
-        return practice::readIniValue(m_app + QStringLiteral("/VELTRA.INI"),
-                                      QStringLiteral("PlatePosturo"), key);
-    }
-
-    // The simulated plate on a pseudo-terminal named in VELTRA.INI.
-    void startPlate(fpsim::Fault fault = fpsim::Fault::None)
-    {
-        fpsim::Options options;
-        options.linkType = 2;
-        options.fault = fault;
-        m_sim = std::make_unique<fpsim::ForcePlateSim>(options);
-        std::string error;
-        ASSERT_TRUE(m_sim->start(&error)) << error;
-        writeFile(QStringLiteral("VELTRA.INI"),
-                  "[PlatePosturo]\r\nTypePlate=2\r\nPortComm=3\r\nVisuRealTime=0\r\n");
-        ASSERT_TRUE(m_sim->writePortsEntry((m_app + QStringLiteral("/VELTRA.INI")).toStdString(),
-                                           kSimPort));
-    }
-
-    // The start up to the main window (the login left out), as the program runs it.
-    TfmLudorixMain *startWindow()
-    {
-        m_start = std::make_unique<LudoraStart>(m_runtime.path());
-        EXPECT_EQ(m_start->checkInstances(), LudoraStart::Instances::Alone);
-        EXPECT_TRUE(m_start->openDatabase());
-        if (!m_start->dataModule())
-            return nullptr;
-        return m_start->createMainWindow();
-    }
-
-    QVariant value(const QString &sql)
-    {
-        QSqlQuery query(m_start->dataModule()->database());
-        EXPECT_TRUE(query.exec(sql));
-        return query.next() ? query.value(0) : QVariant();
-    }
-
-    QString m_app;
-    QTemporaryDir m_runtime;
-    std::unique_ptr<fpsim::ForcePlateSim> m_sim;
-    std::unique_ptr<LudoraStart> m_start;
 };
 
 TEST_F(LudoraMain, PagesToolbarsAndMenuOfTheMainWindow)
