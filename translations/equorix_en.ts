@@ -2360,6 +2360,53 @@ Information: web site www.cnil.fr (formalities, practical guides) and a legal in
     </message>
 </context>
 <context>
+    <name>training::TfmParam3D</name>
+    <message>
+        <source>Débutant</source>
+        <translation>Beginner</translation>
+    </message>
+    <message>
+        <source>Facile</source>
+        <translation>Easy</translation>
+    </message>
+    <message>
+        <source>Moyen</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>Difficile</source>
+        <translation>Difficult</translation>
+    </message>
+    <message>
+        <source>Expert</source>
+        <translation>Expert</translation>
+    </message>
+    <message>
+        <source>Paramètres 3D</source>
+        <translation>3D settings</translation>
+    </message>
+    <message>
+        <source>Niveau de l&apos;Exercice :</source>
+        <translation>Exercise level:</translation>
+    </message>
+    <message>
+        <source>Durée (s) :</source>
+        <translation>Duration (s):</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Le programme 3D n&apos;a pas pu être lancé :</source>
+        <translation>The 3D program could not be started:</translation>
+    </message>
+</context>
+<context>
     <name>training::TfmSplash</name>
     <message>
         <source>A propos</source>

@@ -2345,6 +2345,53 @@ Renseignements : site internet www.cnil.fr (formalités, fiches pratiques) et pe
     </message>
 </context>
 <context>
+    <name>training::TfmParam3D</name>
+    <message>
+        <source>Débutant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Facile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moyen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Difficile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paramètres 3D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Niveau de l&apos;Exercice :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Durée (s) :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le programme 3D n&apos;a pas pu être lancé :</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>training::TfmSplash</name>
     <message>
         <source>A propos</source>
