@@ -13,15 +13,6 @@ namespace {
 
 const QString kStepTable = QStringLiteral("SchemaStep");
 
-TableDef schemaStepTable()
-{
-    return {kStepTable,
-            {{QStringLiteral("Module"), ColumnType::Text, 30},
-             {QStringLiteral("Step"), ColumnType::Int32}},
-            {},
-            {QStringLiteral("Module")}};
-}
-
 int appliedStep(const Connection &c, const QString &module)
 {
     const auto v = c.scalar(QStringLiteral("SELECT Step FROM SchemaStep WHERE Module = ?"),
@@ -235,6 +226,15 @@ const TableDef *SchemaRegistry::table(const QString &name) const
             if (t.name.compare(name, Qt::CaseInsensitive) == 0)
                 return &t;
     return nullptr;
+}
+
+TableDef schemaStepTable()
+{
+    return {kStepTable,
+            {{QStringLiteral("Module"), ColumnType::Text, 30},
+             {QStringLiteral("Step"), ColumnType::Int32}},
+            {},
+            {QStringLiteral("Module")}};
 }
 
 TableDef versionTable()

@@ -130,6 +130,9 @@ bool applySchema(const Connection &connection, const SchemaRegistry &registry, Q
 // The "Version" table itself (part of the library's module).
 TableDef versionTable();
 
+// The "SchemaStep" table: the last step each module ran.
+TableDef schemaStepTable();
+
 // The version stored in the row "Data" of "Version"; nothing when there is no such table
 // or row. Throws StorageError when the table cannot be read.
 std::optional<double> storedSchemaVersion(const Connection &connection);

@@ -163,4 +163,48 @@ QStringList SqlDialect::emptyTableStatements(const QString &table) const
             QStringLiteral("DELETE FROM sqlite_sequence WHERE name = '%1'").arg(table)};
 }
 
+QString SqlDialect::beginReadStatement() const
+{
+    // SQLite takes its snapshot at the first read of a deferred transaction.
+    return m_engine == Engine::Postgres
+               ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+               : QStringLiteral("BEGIN");
+}
+
+QString SqlDialect::lastAutoKeyQuery(const QString &table, const QString &column) const
+{
+    if (m_engine == Engine::Postgres)
+        // The sequence behind the key column; last_value is NULL until it hands out a key.
+        return QStringLiteral("SELECT COALESCE(s.last_value, 0) FROM pg_sequences s "
+                              "WHERE format('%I.%I', s.schemaname, s.sequencename) = "
+                              "pg_get_serial_sequence('%1', '%2')")
+            .arg(quote(table), column.toLower());
+    Q_UNUSED(column)
+    return QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = '%1'").arg(table);
+}
+
+QStringList SqlDialect::setLastAutoKeyStatements(const QString &table, const QString &column,
+                                                 qint64 lastKey) const
+{
+    if (m_engine == Engine::Postgres) {
+        // setval cannot go below 1: a counter that handed out nothing starts at 1 anyway.
+        if (lastKey < 1)
+            return {QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), 1, "
+                                   "false)")
+                        .arg(quote(table), column.toLower())};
+        return {QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), %3, true)")
+                    .arg(quote(table), column.toLower())
+                    .arg(lastKey)};
+    }
+    Q_UNUSED(column)
+    // A table without a row in sqlite_sequence has handed out nothing yet.
+    QStringList statements{
+        QStringLiteral("DELETE FROM sqlite_sequence WHERE name = '%1'").arg(table)};
+    if (lastKey > 0)
+        statements << QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('%1', %2)")
+                          .arg(table)
+                          .arg(lastKey);
+    return statements;
+}
+
 } // namespace vt::storage

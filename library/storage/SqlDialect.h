@@ -89,6 +89,20 @@ public:
     // Statement that empties a table and restarts its autoincrement counter.
     QStringList emptyTableStatements(const QString &table) const;
 
+    // Statement that starts a transaction which only reads, from one snapshot: every table
+    // read inside it shows the database at one moment, whatever other programs write.
+    QString beginReadStatement() const;
+
+    // Query giving, in its first column, the last key that the autoincrement counter of
+    // table's key column handed out (no row, NULL or 0 when none). table and column are
+    // names of the schema, never outside text.
+    QString lastAutoKeyQuery(const QString &table, const QString &column) const;
+
+    // Statements that set that counter: the next key handed out is lastKey + 1, whatever
+    // the table holds.
+    QStringList setLastAutoKeyStatements(const QString &table, const QString &column,
+                                         qint64 lastKey) const;
+
 private:
     Engine m_engine;
 };

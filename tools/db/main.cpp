@@ -14,6 +14,11 @@
 //   equorix-db admin <folder> <user>          set the user's password (the user is created
 //                                             when missing); the password is read from
 //                                             standard input, without echo on a terminal
+//   equorix-db copy <from-alias> <to-alias>   copy every table of the database the first
+//                                             alias names into the empty database of the
+//                                             second, keys kept, in one transaction; row
+//                                             counts and a digest per table are compared
+//                                             and printed (Copy.h)
 //
 // The database and its journal files are created 0600, or 0660 when VELTRA.INI of the
 // application folder has [Storage] GroupShared=1.
@@ -21,6 +26,7 @@
 // Exit status: 0 success, 1 failure, 2 wrong usage.
 #include "AliasRegistry.h"
 #include "AppFolder.h"
+#include "Copy.h"
 #include "Database.h"
 #include "FileModes.h"
 #include "InitialRows.h"
@@ -64,7 +70,8 @@ int usage()
     std::fputs("usage: equorix-db init <folder> [--alias NAME]\n"
                "       equorix-db check <folder>\n"
                "       equorix-db info <folder>\n"
-               "       equorix-db admin <folder> <user>\n",
+               "       equorix-db admin <folder> <user>\n"
+               "       equorix-db copy <from-alias> <to-alias>\n",
                stderr);
     return kExitUsage;
 }
@@ -193,6 +200,69 @@ int info(const QString &folder)
     return kExitOk;
 }
 
+// The database that alias names in the application folder's alias registry.
+bool aliasDatabase(const QString &alias, QString *location, QString *error)
+{
+    const vt::storage::AliasRegistry aliases(vt::platform::applicationFolder());
+    const auto folder = aliases.folder(alias);
+    if (!folder) {
+        *error = QStringLiteral("alias %1 is not registered in %2").arg(alias, aliases.filePath());
+        return false;
+    }
+    *location = vt::storage::databaseFile(*folder);
+    return true;
+}
+
+QString digestText(const QByteArray &digest)
+{
+    return QString::fromLatin1(digest.toHex());
+}
+
+int copy(const QString &fromAlias, const QString &toAlias)
+{
+    QString from;
+    QString to;
+    QString error;
+    if (!aliasDatabase(fromAlias, &from, &error) || !aliasDatabase(toAlias, &to, &error))
+        return failure(error);
+    if (from == to)
+        return failure(QStringLiteral("%1 and %2 name the same database").arg(fromAlias, toAlias));
+    Connection source;
+    if (!source.openReadOnly(from, &error))
+        return failure(error);
+    Connection target;
+    if (!target.open(to, true, &error))
+        return failure(error);
+    out(QStringLiteral("copy %1 (%2) -> %3 (%4)")
+            .arg(fromAlias, source.path(), toAlias, target.path()));
+
+    const equorixdb::CopyReport report =
+        equorixdb::copyPractice(source, target, equorixdb::allModules());
+    qint64 rows = 0;
+    for (const equorixdb::TableComparison &t : report.tables) {
+        const QString line = QStringLiteral("%1 %2 rows  sha256 %3  ")
+                                 .arg(t.table, -12)
+                                 .arg(t.sourceRows, 8)
+                                 .arg(digestText(t.sourceDigest));
+        if (t.same())
+            out(line + QStringLiteral("ok"));
+        else
+            out(line + QStringLiteral("DIFFERS: %1 rows, sha256 %2 on the target")
+                           .arg(t.targetRows)
+                           .arg(digestText(t.targetDigest)));
+        rows += t.sourceRows;
+    }
+    if (!report.committed()) {
+        for (const QString &p : report.problems)
+            out(p);
+        return failure(QStringLiteral("nothing copied: %1 is left as it was").arg(toAlias));
+    }
+    out(QStringLiteral("%1 tables, %2 rows copied; every table reads back identical")
+            .arg(report.tables.size())
+            .arg(rows));
+    return kExitOk;
+}
+
 #ifdef EQUORIX_DB_WITH_PRACTICE
 int admin(const QString &folder, const QString &user)
 {
@@ -228,10 +298,19 @@ int main(int argc, char **argv)
     if (args.size() < 2)
         return usage();
     const QString command = args[0];
-    const QString folder = QFileInfo(args[1]).absoluteFilePath();
     // Files created here are shared with the practice group when VELTRA.INI says so.
     vt::platform::setFileSharing(
         vt::platform::fileSharingIn(vt::platform::applicationFolder()));
+    if (command == QLatin1String("copy")) {
+        if (args.size() != 3)
+            return usage();
+        try {
+            return copy(args[1], args[2]);
+        } catch (const std::exception &e) {
+            return failure(QString::fromUtf8(e.what()));
+        }
+    }
+    const QString folder = QFileInfo(args[1]).absoluteFilePath();
     try {
         if (command == QLatin1String("init")) {
             QString alias;
