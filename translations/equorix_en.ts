@@ -2567,4 +2567,133 @@ Information: web site www.cnil.fr (formalities, practical guides) and a legal in
         <translation>Malformed level: %1 values instead of %2</translation>
     </message>
 </context>
+<context>
+    <name>training::games::TfmColor</name>
+    <message>
+        <source>Couleurs</source>
+        <translation>Colours</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>training::games::TfmGame</name>
+    <message>
+        <source>Lancer</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>&amp;Quitter</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>Score :</source>
+        <translation>Score:</translation>
+    </message>
+    <message>
+        <source>Ce niveau ne peut pas être joué : %1</source>
+        <translation>This level cannot be played: %1</translation>
+    </message>
+    <message>
+        <source>Voulez-vous rejouer ?</source>
+        <translation>Do you want to play again?</translation>
+    </message>
+    <message>
+        <source>Plate-forme absente ou défectueuse !</source>
+        <translation>Platform missing or faulty!</translation>
+    </message>
+    <message>
+        <source>Partie terminée ! Voulez-vous rejouer ?</source>
+        <translation>Game over! Do you want to play again?</translation>
+    </message>
+    <message>
+        <source>La partie n&apos;a pas pu être enregistrée : %1</source>
+        <translation>The game could not be saved: %1</translation>
+    </message>
+</context>
+<context>
+    <name>training::games::TfmGameParam</name>
+    <message>
+        <source>Paramètres de %1</source>
+        <translation>%1 settings</translation>
+    </message>
+    <message>
+        <source>Niveau</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>Paramètres</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Niveau :</source>
+        <translation>Level:</translation>
+    </message>
+    <message>
+        <source>Personnage :</source>
+        <translation>Character:</translation>
+    </message>
+    <message>
+        <source>Nouveau</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Modifier</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Validate</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Veuillez remplir tous les champs !</source>
+        <translation>Please fill in every field!</translation>
+    </message>
+    <message>
+        <source>Niveau invalide : %1</source>
+        <translation>Invalid level: %1</translation>
+    </message>
+    <message>
+        <source>Ce code est déjà utilisé ! Veuillez le modifier.</source>
+        <translation>This code is already used! Please change it.</translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment supprimer </source>
+        <translation>Do you really want to delete </translation>
+    </message>
+    <message>
+        <source>Choix du personnage</source>
+        <translation>Choice of the character</translation>
+    </message>
+    <message>
+        <source>Bitmaps (*.bmp)</source>
+        <translation>Bitmaps (*.bmp)</translation>
+    </message>
+    <message>
+        <source>Mode édition activé ... Vous devez valider ou annuler !</source>
+        <translation>Edit mode on ... You must validate or cancel!</translation>
+    </message>
+</context>
 </TS>

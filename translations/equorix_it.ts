@@ -2552,4 +2552,133 @@ Renseignements : site internet www.cnil.fr (formalités, fiches pratiques) et pe
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>training::games::TfmColor</name>
+    <message>
+        <source>Couleurs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>training::games::TfmGame</name>
+    <message>
+        <source>Lancer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Quitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Score :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ce niveau ne peut pas être joué : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous rejouer ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plate-forme absente ou défectueuse !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Partie terminée ! Voulez-vous rejouer ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La partie n&apos;a pas pu être enregistrée : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>training::games::TfmGameParam</name>
+    <message>
+        <source>Paramètres de %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Niveau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paramètres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Niveau :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Personnage :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouveau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modifier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veuillez remplir tous les champs !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Niveau invalide : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ce code est déjà utilisé ! Veuillez le modifier.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment supprimer </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choix du personnage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bitmaps (*.bmp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode édition activé ... Vous devez valider ou annuler !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>
