@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace clinical {
 
 namespace {
@@ -51,6 +53,20 @@ QString measureText(const MeasureSlot &s)
            QString::number(s.frequencyHz) + QStringLiteral("Hz\r") + s.situationLabel;
 }
 
+// The table's size is that of its shown cells: the style may make rows taller than asked
+// (a row never gets lower than its font needs), a column widens to its longest text, and
+// hidden columns take no room.
+void fitTable(QTableWidget *t)
+{
+    for (int c = 0; c < t->columnCount(); ++c) {
+        const int asked = t->columnWidth(c);
+        t->resizeColumnToContents(c);
+        t->setColumnWidth(c, std::max(asked, t->columnWidth(c)));
+    }
+    const int frame = 2 * t->frameWidth();
+    t->setFixedSize(t->horizontalHeader()->length() + frame, t->verticalHeader()->length() + frame);
+}
+
 QTableWidget *newTable(int rows, int columns, QWidget *parent)
 {
     auto *t = new QTableWidget(rows, columns, parent);
@@ -66,7 +82,7 @@ QTableWidget *newTable(int rows, int columns, QWidget *parent)
         t->setColumnWidth(c, kColPx);
     for (int r = 0; r < rows; ++r)
         t->setRowHeight(r, kRowPx);
-    t->setFixedSize(kFirstColPx + (columns - 1) * kColPx + 2, rows * kRowPx + 2);
+    fitTable(t);
     return t;
 }
 
@@ -196,6 +212,7 @@ SpectralWindow::SpectralWindow(TMesures &measures, TfmGraph &graph, bool peaks, 
                 setCell(t, 0, kTotalColumn,
                         QCoreApplication::translate("TfmGraph", "Total") + QStringLiteral(" (*)"));
             }
+            fitTable(t);
             g->addWidget(t, 2 + 2 * axis, 0, 1, 2);
             m_tables[size_t(k)][size_t(axis)] = t;
         }
@@ -335,6 +352,8 @@ void SpectralWindow::clearPanel(int panel)
             for (int c = 1; c < kTotalColumn; ++c)
                 delete t->takeItem(0, c);
     }
+    if (!m_peaks)
+        fitBandColumns(panel);
     m_stimu[size_t(panel - 1)]->clear();
     m_groups[size_t(panel - 1)]->setTitle(QString());
     m_shapes[size_t(panel - 1)]->hide();
@@ -360,7 +379,24 @@ void SpectralWindow::showEnergy(int slot, int panel)
                 if (!(r == 0 && c == kTotalColumn))
                     setCell(t, r, c, cells[size_t(r)][size_t(c)]);
     }
+    fitBandColumns(panel);
     panelTexts(slot, panel);
+}
+
+void SpectralWindow::fitBandColumns(int panel)
+{
+    // A band without energy in either axis (a bound of 0 leaves the fifth one unused) takes
+    // no column: the bands that hold energy stand next to the total.
+    const auto &tables = m_tables[size_t(panel - 1)];
+    for (int c = 1; c < kTotalColumn; ++c) {
+        const bool empty = std::all_of(tables.begin(), tables.end(), [c](const QTableWidget *t) {
+            return cell(t, 0, c).isEmpty();
+        });
+        for (QTableWidget *t : tables)
+            t->setColumnHidden(c, empty);
+    }
+    for (QTableWidget *t : tables)
+        fitTable(t);
 }
 
 void SpectralWindow::showPeaks(int slot, int panel)
@@ -373,6 +409,7 @@ void SpectralWindow::showPeaks(int slot, int panel)
             setCell(t, r + 1, 1, QString::asprintf("%.02f", double(peaks[size_t(r)].frequencyHz)));
             setCell(t, r + 1, 2, QString::asprintf("%.02f", double(peaks[size_t(r)].amplitude)));
         }
+        fitTable(t);
     }
     panelTexts(slot, panel);
 }
@@ -408,6 +445,8 @@ void SpectralWindow::renderPanels(QPainter *painter, const QRectF &target)
             for (int r = 0; r < t->rowCount(); ++r) {
                 double x = target.left();
                 for (int c = 0; c < t->columnCount(); ++c) {
+                    if (t->isColumnHidden(c))
+                        continue;
                     painter->drawText(QPointF(x, y), cell(t, r, c));
                     x += c == 0 ? kFirstColPx * 1.5 : kColPx * 1.5;
                 }

@@ -398,6 +398,39 @@ TEST_F(GraphPage, TheSpectralWindowsShowFourMeasuresAndTheirBandsAndPeaks)
                     .startsWith(QStringLiteral("Mesure 3")));
     energy.show();
     screenshot(energy, QStringLiteral("graph_fft_bands"));
+    // Every cell shows in full, and with the bounds 0.5, 1 and 2 the four bands stand next
+    // to the total: no empty fifth column before it.
+    const auto wholeCells = [](const QTableWidget *t) {
+        const int row = t->rowCount() - 1;
+        const int col = t->columnCount() - 1;
+        EXPECT_LE(t->rowViewportPosition(row) + t->rowHeight(row), t->viewport()->height())
+            << t->objectName().toStdString();
+        EXPECT_LE(t->columnViewportPosition(col) + t->columnWidth(col), t->viewport()->width())
+            << t->objectName().toStdString();
+        // A cell's text with the margins of its frame.
+        const QFontMetrics metrics(t->font());
+        for (int r = 0; r <= row; ++r) {
+            for (int c = 0; c <= col; ++c) {
+                const QTableWidgetItem *item = t->item(r, c);
+                if (item && !t->isColumnHidden(c)) {
+                    EXPECT_LE(metrics.horizontalAdvance(item->text()) + 6, t->columnWidth(c))
+                        << t->objectName().toStdString() << " " << item->text().toStdString();
+                }
+            }
+        }
+    };
+    for (int k = 1; k <= clinical::SpectralWindow::kPanels; ++k) {
+        for (int axis = 0; axis < 2; ++axis) {
+            const QTableWidget *t = energy.table(k, axis);
+            wholeCells(t);
+            for (int c = 1; c < clinical::kTotalColumn; ++c) {
+                const QTableWidgetItem *title = t->item(0, c);
+                EXPECT_EQ(t->isColumnHidden(c), !title || title->text().isEmpty())
+                    << t->objectName().toStdString() << " column " << c;
+            }
+            EXPECT_TRUE(t->isColumnHidden(clinical::kTotalColumn - 1));
+        }
+    }
     energy.hide();
 
     clinical::TfmPicsFFT peaks(*m_set, *m_form);
@@ -409,6 +442,10 @@ TEST_F(GraphPage, TheSpectralWindowsShowFourMeasuresAndTheirBandsAndPeaks)
     EXPECT_LE(second, peaks.table(3, 0)->item(1, 2)->text().toDouble());
     peaks.show();
     screenshot(peaks, QStringLiteral("graph_fft_peaks"));
+    for (int k = 1; k <= clinical::SpectralWindow::kPanels; ++k) {
+        wholeCells(peaks.table(k, 0));
+        wholeCells(peaks.table(k, 1));
+    }
     peaks.hide();
 }
 
