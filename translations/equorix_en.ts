@@ -2098,6 +2098,108 @@ Information: web site www.cnil.fr (formalities, practical guides) and a legal in
     </message>
 </context>
 <context>
+    <name>training::ExercisePage</name>
+    <message>
+        <source>Stabilisation 3D</source>
+        <translation>3D stabilisation</translation>
+    </message>
+    <message>
+        <source>Transfert d&apos;appuis 3D</source>
+        <translation>3D weight transfer</translation>
+    </message>
+    <message>
+        <source>Stabilisation et Transfert d&apos;appuis 3D</source>
+        <translation>3D stabilisation and weight transfer</translation>
+    </message>
+    <message>
+        <source>Paramètres</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Lancer</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Heure</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Niveau</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>Historique de progression</source>
+        <translation>Progress history</translation>
+    </message>
+    <message>
+        <source>Aucun patient n&apos;est sélectionné !</source>
+        <translation>No patient is selected!</translation>
+    </message>
+    <message>
+        <source>Aucun niveau n&apos;est défini pour cet exercice !</source>
+        <translation>No level is defined for this exercise!</translation>
+    </message>
+    <message>
+        <source>Les LIMITES de stabilité du patient sont obligatoires. Merci de renseigner ces champs.</source>
+        <translation>The patient&apos;s stability LIMITS are required. Please fill in these fields.</translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment supprimer cette séquence ?</source>
+        <translation>Do you really want to delete this sequence?</translation>
+    </message>
+    <message>
+        <source>Le score n&apos;a pas pu être enregistré :</source>
+        <translation>The score could not be stored:</translation>
+    </message>
+</context>
+<context>
+    <name>training::LoadGameRecords</name>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Heure</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Exercice</source>
+        <translation>Exercise</translation>
+    </message>
+    <message>
+        <source>Niveau</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+</context>
+<context>
     <name>training::LudoraStart</name>
     <message>
         <source>Veuillez fermer les autres applications Kelvane !</source>
@@ -2261,10 +2363,6 @@ Information: web site www.cnil.fr (formalities, practical guides) and a legal in
     <message>
         <source>Imprimer</source>
         <translation>Print</translation>
-    </message>
-    <message>
-        <source>Niveaux</source>
-        <translation>Levels</translation>
     </message>
     <message>
         <source>Ouvrir</source>

@@ -2083,6 +2083,108 @@ Renseignements : site internet www.cnil.fr (formalités, fiches pratiques) et pe
     </message>
 </context>
 <context>
+    <name>training::ExercisePage</name>
+    <message>
+        <source>Stabilisation 3D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transfert d&apos;appuis 3D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stabilisation et Transfert d&apos;appuis 3D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paramètres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lancer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Heure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Niveau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Historique de progression</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun patient n&apos;est sélectionné !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun niveau n&apos;est défini pour cet exercice !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les LIMITES de stabilité du patient sont obligatoires. Merci de renseigner ces champs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment supprimer cette séquence ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le score n&apos;a pas pu être enregistré :</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>training::LoadGameRecords</name>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Heure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exercice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Niveau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>training::LudoraStart</name>
     <message>
         <source>Veuillez fermer les autres applications Kelvane !</source>
@@ -2245,10 +2347,6 @@ Renseignements : site internet www.cnil.fr (formalités, fiches pratiques) et pe
     </message>
     <message>
         <source>Imprimer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Niveaux</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

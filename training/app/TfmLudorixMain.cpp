@@ -1,6 +1,7 @@
 #include "TfmLudorixMain.h"
 
 #include "Dialogs.h"
+#include "ExercisePage.h"
 #include "LoginDialog.h"
 #include "MessageBoxes.h"
 #include "PatientModel.h"
@@ -245,13 +246,15 @@ QWidget *TfmLudorixMain::buildHostPage(int page, const QString &toolbar,
         markLater(newToolButton(bar, QStringLiteral("B_Eval_Print"), tr("Imprimer")));
     } else if (page == PageExos) {
         bar = newTitleBar(toolbar, tr("Exercices"), sheet);
-        markLater(newToolButton(bar, QStringLiteral("B_Exos_Param"), tr("Niveaux")));
-        m_launchers.append(newToolButton(bar, QStringLiteral("B_Exos_Lancer"), tr("Lancer")));
-        m_launchers.append(
-            newToolButton(bar, QStringLiteral("B_Exos_Calibration"), tr("Calibration")));
-        for (const char *group : {"S", "T", "M"})
-            markLater(newToolButton(bar, QStringLiteral("B_3D_") + QLatin1String(group),
-                                    QLatin1String(group)));
+        ExercisePage::Host host;
+        host.data = m_data;
+        host.appFolder = m_options.appFolder;
+        host.suspendIdleLock = [this](bool suspended) { suspendIdleLock(suspended); };
+        m_exercises = new ExercisePage(host, bar, sheet);
+        m_launchers.append(m_exercises->launchButton());
+        layout->addWidget(bar);
+        layout->addWidget(m_exercises, 1);
+        return sheet;
     } else {
         bar = newTitleBar(toolbar, tr("Scénarios"), sheet);
         markLater(newToolButton(bar, QStringLiteral("B_Scenar_Open"), tr("Ouvrir")));
@@ -449,6 +452,8 @@ void TfmLudorixMain::onTabChanged(int index)
         return;
     }
     m_page = index;
+    if (index == PageExos)
+        m_exercises->refresh();
 }
 
 void TfmLudorixMain::updateTitle()
@@ -471,6 +476,8 @@ void TfmLudorixMain::showPatient(int patientKey)
     m_data->setCurrentPatient(m_patientKey);
     fillPatientFields();
     updateTitle();
+    if (m_exercises)
+        m_exercises->refresh();
 }
 
 void TfmLudorixMain::fillPatientFields()

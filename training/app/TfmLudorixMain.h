@@ -36,6 +36,8 @@ class TF_Data;
 
 namespace training {
 
+class ExercisePage;
+
 // The library status when the clinical program holds the plate.
 inline constexpr int32_t kStatusEquoraRunning = 100;
 
@@ -71,6 +73,7 @@ public:
     int32_t libraryStatus() const { return m_status; }
     bool acquisitionsAllowed() const { return m_acquisitionsAllowed; }
     practice::TF_Data *dataModule() const { return m_data; }
+    ExercisePage *exercisePage() const { return m_exercises; }
 
     int currentPage() const;
     // A page change that follows the page rules; false when refused (message shown).
@@ -151,6 +154,7 @@ private:
     QMenu *m_mnuConfiguration = nullptr;
     QTabWidget *m_pages = nullptr;
     QTimer *m_idleTimer = nullptr;
+    ExercisePage *m_exercises = nullptr;
     QList<QObject *> m_later;
     QList<QWidget *> m_launchers; // "Lancer", "Calibration", "Lancer le scénario"
 

@@ -34,10 +34,8 @@ class QPushButton;
 
 namespace training {
 
-// The game types of the 3D exercises and how they are numbered for the 3D program.
-inline constexpr int kFirst3DType = 7;
-inline constexpr int kLast3DType = 31;
-inline constexpr int k3DExerciseOffset = 6; // the program's exercise = type - 6
+// How the 3D exercises' game types are numbered for the 3D program: exercise = type - 6.
+inline constexpr int k3DExerciseOffset = 6;
 
 // The difficulties, as their index and the text stored as the record's level.
 inline constexpr int k3DLevelCount = 5;
@@ -148,7 +146,7 @@ private:
     QString m_appFolder;
     RecordWriter m_writer;
     SteadyNow m_now;
-    int m_gameType = kFirst3DType;
+    int m_gameType = 0;
     StabilityLimits m_limits;
     std::optional<Run3D> m_lastRun;
     bool m_running = false;
