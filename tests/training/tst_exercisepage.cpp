@@ -1,13 +1,16 @@
 // Ludora's exercise page, offscreen, over the main window on the simulated force plate:
 // the game buttons and 3D menus, the records grid and the progression chart, "Supprimer",
 // "Paramètres" and "Lancer" (local games through their openers, the 3D exercises through
-// "Paramètres 3D" and the stand-in 3D program).
+// "Paramètres 3D" and the stand-in 3D program), and the patient search dialog with the
+// patient's game records.
 #include "LudoraFixture.h"
 
 #include "ExercisePage.h"
 #include "GameCatalogue.h"
 #include "GameRecords.h"
+#include "LoadGameRecords.h"
 #include "PatientModel.h"
+#include "TfmLoad.h"
 #include "TfmParam3D.h"
 
 #include <QChart>
@@ -34,6 +37,7 @@ protected:
     void TearDown() override
     {
         TfmParam3D::setRunner(nullptr);
+        practice::TfmLoad::setRunner(nullptr);
         LudoraFixture::TearDown();
     }
 
@@ -354,6 +358,51 @@ TEST_F(ExercisePageTest, A3DExerciseNeedsTheLimitsThenStoresTheProgramsScore)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Jeu")).toInt(), 1);
     for (const char *name : {"SOLVANE_RUN_MS", "SOLVANE_SCORE"})
         qunsetenv(name);
+}
+
+TEST_F(ExercisePageTest, TheSearchDialogListsEveryGameOfThePatient)
+{
+    startPlate();
+    m_window = startWindow();
+    ASSERT_NE(m_window, nullptr);
+    const int martin = addPatient(QStringLiteral("MARTIN"), QStringLiteral("Léa"));
+    const int durand = addPatient(QStringLiteral("DURAND"), QStringLiteral("Paul"));
+    addRecord(martin, games::kTypeClock, QStringLiteral("Facile"), QStringLiteral("40"));
+    addRecord(martin, 12, QStringLiteral("Moyen"), QStringLiteral("7"));
+    addRecord(durand, games::kTypeClock, QStringLiteral("Lent"), QStringLiteral("33"));
+    addRecord(durand, games::kTypeTarget, QStringLiteral("Lent"), QStringLiteral("21"));
+    m_window->resize(1200, 760);
+    m_window->show();
+    choosePatient(martin);
+    ASSERT_TRUE(m_window->changePage(TfmLudorixMain::PageExos));
+    ExercisePage *page = m_window->exercisePage();
+    child<QToolButton>(*m_window, QStringLiteral("B_Clock"))->click();
+    ASSERT_TRUE(m_window->changePage(TfmLudorixMain::PagePatient));
+
+    practice::TfmLoad::setRunner([&](practice::TfmLoad &dialog) {
+        auto *detail = static_cast<LoadGameRecords *>(dialog.detail());
+        // Every game of the selected patient, the newest first, whatever the page's filter.
+        EXPECT_EQ(dialog.selectedPatient(), martin);
+        EXPECT_EQ(detail->recordList()->model()->rowCount(), 2);
+        EXPECT_EQ(detail->recordList()->model()->index(0, LoadGameRecords::ColumnGame).data(),
+                  QStringLiteral("Poursuite"));
+        dialog.search(QStringLiteral("DU"));
+        EXPECT_EQ(dialog.selectedPatient(), durand);
+        EXPECT_EQ(detail->recordList()->model()->rowCount(), 2);
+        detail->recordClicked(1);
+        EXPECT_EQ(dialog.page(), kGameRecordPage);
+        EXPECT_EQ(child<QLabel>(dialog, QStringLiteral("T_TYPE"))->text(),
+                  QStringLiteral("Poursuite de Balles"));
+        screenshot(dialog, QStringLiteral("ludora-search-records"));
+        dialog.okClick();
+    });
+    child<QToolButton>(*m_window, QStringLiteral("B_Load"))->click();
+    EXPECT_EQ(m_window->currentPatientKey(), durand);
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Ludora - DURAND Paul"));
+    // The exercise page shows the filtered game again, for the new patient.
+    EXPECT_EQ(page->gameType(), games::kTypeClock);
+    ASSERT_TRUE(m_window->changePage(TfmLudorixMain::PageExos));
+    EXPECT_EQ(column(*page, ExercisePage::ColumnScore), QStringList{"33"});
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 
 #include "Dialogs.h"
 #include "ExercisePage.h"
+#include "LoadGameRecords.h"
 #include "LoginDialog.h"
 #include "MessageBoxes.h"
 #include "PatientModel.h"
 #include "TF_Data.h"
+#include "TfmLoad.h"
 
 #include <veltra.h>
 
@@ -279,7 +281,7 @@ QWidget *TfmLudorixMain::buildPatientPage()
     layout->setContentsMargins(0, 0, 0, 0);
     QFrame *bar = newTitleBar(QStringLiteral("TB_Patient"), tr("Patient"), sheet);
     m_btNew = newToolButton(bar, QStringLiteral("B_New"), tr("Nouveau"));
-    markLater(newToolButton(bar, QStringLiteral("B_Load"), tr("Recherche")));
+    m_btLoad = newToolButton(bar, QStringLiteral("B_Load"), tr("Recherche"));
     m_btModif = newToolButton(bar, QStringLiteral("B_Modif"), tr("Modifier"));
     m_btValid = newToolButton(bar, QStringLiteral("B_Valid"), tr("Valider"));
     m_btCancel = newToolButton(bar, QStringLiteral("B_Cancel"), tr("Annuler"));
@@ -290,6 +292,7 @@ QWidget *TfmLudorixMain::buildPatientPage()
     markLater(
         newToolButton(bar, QStringLiteral("B_PrintList"), tr("Imprimer la liste des patients")));
     connect(m_btNew, &QToolButton::clicked, this, &TfmLudorixMain::B_NewClick);
+    connect(m_btLoad, &QToolButton::clicked, this, &TfmLudorixMain::B_LoadClick);
     connect(m_btModif, &QToolButton::clicked, this, &TfmLudorixMain::B_ModifClick);
     connect(m_btValid, &QToolButton::clicked, this, &TfmLudorixMain::B_ValidClick);
     connect(m_btCancel, &QToolButton::clicked, this, &TfmLudorixMain::B_CancelClick);
@@ -554,6 +557,7 @@ void TfmLudorixMain::setEditMode(bool on)
     m_mnuUtilitaires->setEnabled(!on);
     m_mnuConfiguration->setEnabled(!on);
     m_btNew->setEnabled(!on);
+    m_btLoad->setEnabled(!on);
     m_btModif->setEnabled(!on);
     m_btDelete->setEnabled(!on);
     m_btValid->setEnabled(on);
@@ -574,6 +578,40 @@ void TfmLudorixMain::B_NewClick()
     fillPatientFields();
     setEditMode(true);
     m_lines.value(QStringLiteral("NOM"))->setFocus();
+}
+
+void TfmLudorixMain::B_LoadClick()
+{
+    if (editing())
+        return;
+    auto *detail = new LoadGameRecords(m_data);
+    practice::TfmLoad dialog(
+        m_data, detail,
+        [this](practice::DeleteTarget target, int key) { return deleteFromSearch(target, key); },
+        this);
+    practice::TfmLoad::run(dialog);
+    // The patient selected at closing is the current one, whatever the result.
+    m_data->patients()->select();
+    showPatient(m_data->currentPatient());
+}
+
+bool TfmLudorixMain::deleteFromSearch(practice::DeleteTarget target, int key)
+{
+    QString error;
+    if (target == practice::DeleteTarget::Patient) {
+        if (practice::TF_Confirm::ask(
+                tr("Voulez-vous supprimer ce patient et les séquences associées ?"), this) !=
+            kConfirmOk)
+            return false;
+        if (!m_data->deletePatient(key, &error)) {
+            practice::messages::error(error, this);
+            return false;
+        }
+        return true;
+    }
+    if (target != practice::DeleteTarget::GameRecord)
+        return false;
+    return m_exercises->deleteRecord(key);
 }
 
 void TfmLudorixMain::B_ModifClick()

@@ -32,7 +32,8 @@ class QToolButton;
 
 namespace practice {
 class TF_Data;
-}
+enum class DeleteTarget;
+} // namespace practice
 
 namespace training {
 
@@ -95,6 +96,8 @@ public:
 
 public Q_SLOTS:
     void B_NewClick();
+    // "Recherche": the patient search dialog with the patient's game records.
+    void B_LoadClick();
     void B_ModifClick();
     void B_ValidClick();
     void B_CancelClick();
@@ -130,6 +133,7 @@ private:
     void onTabChanged(int index);
     void updateTitle();
 
+    bool deleteFromSearch(practice::DeleteTarget target, int key);
     void fillPatientFields();
     void writePatientFields(int row);
     void fillProfessions();
@@ -167,6 +171,7 @@ private:
     std::array<QLabel *, 4> m_limits{}; // LIMIT_H, LIMIT_B, LIMIT_G, LIMIT_D
     QLabel *m_key = nullptr;
     QToolButton *m_btNew = nullptr;
+    QToolButton *m_btLoad = nullptr;
     QToolButton *m_btModif = nullptr;
     QToolButton *m_btValid = nullptr;
     QToolButton *m_btCancel = nullptr;
