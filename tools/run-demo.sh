@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the main job on the demonstration application
 # folder build/demo, with a simulated force plate:
-# - where a display exists ($DISPLAY or $WAYLAND_DISPLAY), the clinical program Equora; its
-#   first start asks for the password of the ADMIN user, like every first start;
+#
+#   bash tools/run-demo.sh [equora|ludora]
+#
+# - where a display exists ($DISPLAY or $WAYLAND_DISPLAY), the clinical program Equora, or
+#   the training program Ludora when asked (its 3D exercises played by the stand-in 3D
+#   program of sim/solvane); the first start asks for the password of the ADMIN user, like
+#   every first start;
 # - otherwise a headless demonstration of the library (initialisation with the simulated
 #   force plate, versions, link type, calibration date, then a short posturography trial
 #   recorded and stored; then the simulated pressure plate's model, size, versions and one
 #   of its images) through the service tool, as a host would.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+PROGRAM=${1:-equora}
+case "$PROGRAM" in
+equora | ludora) ;;
+*)
+    echo "usage: bash tools/run-demo.sh [equora|ludora]" >&2
+    exit 2
+    ;;
+esac
 
 bash tools/install-deps.sh
 
@@ -55,12 +69,21 @@ if [ "$HAVE_DISPLAY" = 1 ]; then
     # The programs' settings, French; the program keeps what is changed in its dialogs.
     [ -f "$EQUORIX_HOME/Equorix.INI" ] || printf '[Main]\r\nLanguage=12\r\n' \
         > "$EQUORIX_HOME/Equorix.INI"
-    echo "== Equora on $EQUORIX_HOME (the first start asks for the ADMIN password)"
+    if [ "$PROGRAM" = ludora ]; then
+        # The 3D exercises start "Solvane" of the application folder: the stand-in here.
+        [ -e "$EQUORIX_HOME/Solvane" ] || ln -s "$PWD/build/bin/solvane-sim" "$EQUORIX_HOME/Solvane"
+        echo "== Ludora on $EQUORIX_HOME (the first start asks for the ADMIN password)"
+    else
+        echo "== Equora on $EQUORIX_HOME (the first start asks for the ADMIN password)"
+    fi
     status=0
-    build/bin/equora || status=$?
+    "build/bin/$PROGRAM" || status=$?
     echo "== library log (_veltra.log)"
     cat "$EQUORIX_HOME/_veltra.log" 2>/dev/null || true
     exit "$status"
+fi
+if [ "$PROGRAM" = ludora ]; then
+    echo "== no display: Ludora needs one; the headless demonstration runs"
 fi
 build/bin/veltra-service status
 echo "== a 5 s posturography trial at 40 Hz recorded from the simulated plate"
