@@ -11,9 +11,20 @@
 
 #include "PracticeFixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QProcess>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 using namespace training::games;
 
@@ -187,6 +198,119 @@ TEST(LevelText, ColoursAreBlueGreenRedFromTheMostSignificantByte)
         EXPECT_EQ(colourFromValue(c.value), c.colour);
         EXPECT_EQ(valueFromColour(c.colour), c.value);
         EXPECT_EQ(ballPictureName(c.value), QLatin1String(c.ball));
+    }
+}
+
+// The pictures and sounds the build made beside the program.
+QString builtAsset(const QString &name)
+{
+    return QStringLiteral(VT_BIN_DIR "/") + QLatin1String(kConfigFolder) + QLatin1Char('/') + name;
+}
+
+TEST(GameAssets, TheBuildDrawsTheBallsAndTheCharacter)
+{
+    const std::vector<int> colours{kColourMaroon, kColourRed,     kColourGreen,
+                                   kColourYellow, kColourFuchsia, kColourBlue};
+    const auto nearestColour = [&](QRgb pixel) {
+        int best = 0;
+        int bestDistance = INT_MAX;
+        for (int value : colours) {
+            const QColor c = colourFromValue(value);
+            const int d = std::abs(c.red() - qRed(pixel)) + std::abs(c.green() - qGreen(pixel)) +
+                          std::abs(c.blue() - qBlue(pixel));
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = value;
+            }
+        }
+        return best;
+    };
+    for (int colour : colours) {
+        SCOPED_TRACE(ballPictureName(colour).toStdString());
+        QImage ball(builtAsset(ballPictureName(colour)));
+        ASSERT_FALSE(ball.isNull());
+        EXPECT_EQ(ball.width(), ball.height());
+        EXPECT_EQ(nearestColour(ball.pixel(ball.width() / 2, ball.height() / 2)), colour);
+        // Shown on the playfield, the corners are transparent and the ball is not.
+        const QImage shown = loadGamePicture(builtAsset(ballPictureName(colour))).toImage();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(shown.pixel(shown.width() / 2, shown.height() / 2)), 255);
+    }
+    const QImage character(builtAsset(QLatin1String(kDefaultCharacter)));
+    ASSERT_FALSE(character.isNull());
+    EXPECT_NE(character.pixel(character.width() / 2, character.height() / 2),
+              character.pixel(0, 0));
+    EXPECT_TRUE(loadGamePicture(builtAsset(QStringLiteral("absent.bmp"))).isNull());
+
+    // A screenshot of the pictures as a game shows them, on a dark playfield.
+    QImage sheet(7 * 160, 160, QImage::Format_RGB32);
+    sheet.fill(QColor(20, 30, 60));
+    {
+        QPainter painter(&sheet);
+        int x = 5;
+        for (int colour : colours) {
+            painter.drawPixmap(x, 5, loadGamePicture(builtAsset(ballPictureName(colour))));
+            x += 160;
+        }
+        painter.drawPixmap(x + 15, 20,
+                           loadGamePicture(builtAsset(QLatin1String(kDefaultCharacter))));
+    }
+    const QString shots = QStringLiteral(VT_BIN_DIR "/../screenshots");
+    QDir().mkpath(shots);
+    EXPECT_TRUE(sheet.save(shots + QStringLiteral("/ludora-game-pictures.png")));
+}
+
+// The length of the samples of a WAV file written by the sound generator (its data
+// chunk follows the 36 bytes of the RIFF and format headers); -1 when not a WAV file.
+qint64 waveDataBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 44 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE" ||
+        bytes.mid(36, 4) != "data")
+        return -1;
+    return qFromLittleEndian<quint32>(bytes.constData() + 40);
+}
+
+TEST(GameAssets, TheBuildSynthesisesTheSoundsFromTheirTones)
+{
+    const qint64 got = waveDataBytes(builtAsset(QLatin1String(kSoundBallGot)));
+    const qint64 missed = waveDataBytes(builtAsset(QLatin1String(kSoundBallMissed)));
+    EXPECT_GT(got, 0);
+    EXPECT_GT(missed, got);
+
+    // The generator refuses a malformed sound and writes nothing, with a non-zero exit.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const struct
+    {
+        const char *sound;
+        bool good;
+    } kCases[] = {
+        {"a.wav=440:100:0", true},
+        {"a.wav=440:100:0,660:50:10", true},
+        {"a.wav=", false},
+        {"=440:100:0", false},
+        {"a.wav=440:100", false},
+        {"a.wav=440:100:0x", false},
+        {"a.wav=5:100:0", false},
+        {"a.wav=440:0:0", false},
+        {"a.wav=440:99999:0", false},
+        {"../a.wav=440:100:0", false},
+        {"a.wav=440:100:-1", false},
+    };
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.sound);
+        QFile::remove(folder.filePath(QStringLiteral("a.wav")));
+        QProcess tool;
+        tool.start(QStringLiteral(VT_BIN_DIR "/vt_make_alarm_sounds"),
+                   {folder.path(), QLatin1String(c.sound)});
+        ASSERT_TRUE(tool.waitForFinished());
+        EXPECT_EQ(tool.exitCode() == 0, c.good);
+        EXPECT_EQ(waveDataBytes(folder.filePath(QStringLiteral("a.wav"))) > 0, c.good);
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include "AppFolder.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QImage>
 
 namespace training::games {
 
@@ -31,7 +33,12 @@ QString ballPictureName(int colourValue)
 
 QString configFolder(const QString &appFolder)
 {
-    return vt::platform::findFileNoCase(appFolder, QLatin1String(kConfigFolder));
+    const QString own = vt::platform::findFileNoCase(appFolder, QLatin1String(kConfigFolder));
+    if (QFileInfo(own).isDir())
+        return own;
+    const QString besideProgram = vt::platform::findFileNoCase(
+        QCoreApplication::applicationDirPath(), QLatin1String(kConfigFolder));
+    return QFileInfo(besideProgram).isDir() ? besideProgram : own;
 }
 
 QString configFile(const QString &appFolder, const QString &name)
@@ -49,6 +56,23 @@ QString characterPicture(const QString &appFolder, const QString &levelFile)
     if (!levelFile.isEmpty() && QFileInfo(levelFile).isFile())
         return levelFile;
     return configFile(appFolder, QLatin1String(kDefaultCharacter));
+}
+
+QPixmap loadGamePicture(const QString &path)
+{
+    QImage image;
+    if (path.isEmpty() || !image.load(path) || image.isNull())
+        return QPixmap();
+    const QRgb key = image.pixel(0, image.height() - 1);
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] & RGB_MASK) == (key & RGB_MASK))
+                line[x] = 0;
+        }
+    }
+    return QPixmap::fromImage(image);
 }
 
 } // namespace training::games

@@ -4,9 +4,11 @@
 //   Puyopuyo.bmp         the default character
 //   BallGot.wav          a ball caught
 //   Ballmissed.wav       the end of a game
-// The build writes them into the program's Config folder.
+// The build writes them into the Config folder beside the program, which serves an
+// application folder that has no Config folder of its own.
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 
 namespace training::games {
@@ -30,7 +32,7 @@ QString ballColourName(int colourValue);
 // "Balle_" + ballColourName + ".bmp".
 QString ballPictureName(int colourValue);
 
-// The configuration folder of an application folder.
+// The configuration folder: the application folder's own, else the one beside the program.
 QString configFolder(const QString &appFolder);
 // A file of the configuration folder (case-insensitive match; the plain path when absent).
 QString configFile(const QString &appFolder, const QString &name);
@@ -39,5 +41,9 @@ QString ballPicture(const QString &appFolder, int colourValue);
 // The character picture of a level: its FICHIER when that file exists, else the default
 // character of the configuration folder.
 QString characterPicture(const QString &appFolder, const QString &levelFile);
+
+// A game picture as the games show it: the colour of its bottom-left pixel made
+// transparent (the pictures are drawn on that colour). Null when the file cannot be read.
+QPixmap loadGamePicture(const QString &path);
 
 } // namespace training::games

@@ -9,16 +9,8 @@ namespace vt::podo {
 
 namespace {
 
-// One beep of the pattern: pitch and length, then the silence that follows it.
-struct Beep
-{
-    double frequencyHz;
-    int lengthMs;
-    int silenceAfterMs;
-};
-
-constexpr Beep kLateralBeeps[] = {{1320.0, 110, 70}, {1320.0, 110, 0}};
-constexpr Beep kAnteroPosteriorBeeps[] = {{660.0, 320, 0}};
+constexpr Tone kLateralBeeps[] = {{1320.0, 110, 70}, {1320.0, 110, 0}};
+constexpr Tone kAnteroPosteriorBeeps[] = {{660.0, 320, 0}};
 // Peak amplitude as a share of full scale, and the ramp at each end of a beep that keeps
 // it from clicking.
 constexpr double kAmplitude = 0.5;
@@ -58,11 +50,11 @@ uint32_t get32(const uint8_t *p)
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
-std::vector<int16_t> samplesOf(std::span<const Beep> beeps)
+std::vector<int16_t> samplesOf(std::span<const Tone> beeps)
 {
     std::vector<int16_t> samples;
     const int ramp = kAlarmSampleRateHz * kRampMs / 1000;
-    for (const Beep &beep : beeps) {
+    for (const Tone &beep : beeps) {
         const int length = kAlarmSampleRateHz * beep.lengthMs / 1000;
         for (int i = 0; i < length; ++i) {
             const double envelope =
@@ -81,14 +73,16 @@ std::vector<int16_t> samplesOf(std::span<const Beep> beeps)
 
 std::vector<uint8_t> alarmWave(LiveAlarm alarm)
 {
-    std::span<const Beep> beeps;
     if (alarm == LiveAlarm::Lateral)
-        beeps = kLateralBeeps;
-    else if (alarm == LiveAlarm::AnteroPosterior)
-        beeps = kAnteroPosteriorBeeps;
-    else
-        return {};
-    const std::vector<int16_t> samples = samplesOf(beeps);
+        return toneWave(kLateralBeeps);
+    if (alarm == LiveAlarm::AnteroPosterior)
+        return toneWave(kAnteroPosteriorBeeps);
+    return {};
+}
+
+std::vector<uint8_t> toneWave(std::span<const Tone> tones)
+{
+    const std::vector<int16_t> samples = samplesOf(tones);
     const uint32_t dataBytes = uint32_t(samples.size() * sizeof(int16_t));
     const uint16_t blockAlign = kChannels * kBitsPerSample / 8;
 

@@ -18,6 +18,18 @@ inline constexpr int kAlarmSampleRateHz = 22050;
 inline constexpr const char *kAlarmFileAnteroPosterior = "AlarmAnt.wav";
 inline constexpr const char *kAlarmFileLateral = "AlarmLat.wav";
 
+// One tone of a sound: its pitch and length, then the silence that follows it.
+struct Tone
+{
+    double frequencyHz;
+    int lengthMs;
+    int silenceAfterMs;
+};
+
+// The whole WAV file of a sequence of tones (each ramped at both ends so that it does not
+// click), at kAlarmSampleRateHz.
+std::vector<uint8_t> toneWave(std::span<const Tone> tones);
+
 // The whole WAV file of an alarm; empty for LiveAlarm::None.
 std::vector<uint8_t> alarmWave(LiveAlarm alarm);
 
