@@ -301,6 +301,20 @@ TEST_F(GameFrame, StopInTheMiddleLeavesNoRecordAndHaltsThePlate)
     EXPECT_LT(moved.center().y(), game.playfield()->height() * 2 / 3);
     EXPECT_NE(moved.center().x(), game.playfield()->width() / 2);
     std::cout << "[ measured ] " << m_feed.samplesPerSecond() << " samples per second" << std::endl;
+
+    // A new size: the buttons 50 px above the bottom edge, the playfield 30 px from the
+    // right edge and 60 px above the buttons, the level loaded again for that size.
+    const int loads = game.loads();
+    game.setWindowState(Qt::WindowNoState);
+    game.resize(1000, 700);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(game.size(), QSize(1000, 700));
+    EXPECT_EQ(lancer->geometry().top(), 700 - TfmGame::kButtonsAboveBottomPx);
+    const QRect field = game.playfield()->geometry();
+    EXPECT_EQ(field.right() + 1, 1000 - TfmGame::kPlayfieldRightMarginPx);
+    EXPECT_EQ(field.bottom() + 1, lancer->geometry().top() - TfmGame::kPlayfieldAboveButtonsPx);
+    EXPECT_GT(game.loads(), loads);
+    EXPECT_EQ(game.character().center(), field.translated(-field.topLeft()).center());
 }
 
 TEST_F(GameFrame, AFinishedGameLeavesOneRecordWhetherOrNotItIsPlayedAgain)
@@ -434,6 +448,52 @@ TEST_F(GameFrame, AMalformedLevelIsListedButNeverPlayed)
     EXPECT_TRUE(messages::shown().front().contains(QStringLiteral("2 valeurs sur 4")))
         << messages::shown().front().toStdString();
     EXPECT_TRUE(m_calls.log.empty());
+}
+
+TEST_F(GameFrame, APlateThatDoesNotStartLeavesTheGameIdle)
+{
+    addLevel(kTypeClock, QStringLiteral("Court"), QStringLiteral("5;0;0;10"));
+    int reads = 0;
+    TAcqCg silent({[] { return int32_t(-6); },
+                   [&](float *, float *, float *) {
+                       ++reads;
+                       return int32_t(-6);
+                   },
+                   [] { return int32_t(VT_OK); }});
+    m_context.feed = &silent;
+    TestGame game(kTypeClock, m_context);
+    game.show();
+    child<QPushButton>(game, QStringLiteral("B_Lancer"))->click();
+    EXPECT_EQ(game.state(), TfmGame::State::Idle);
+    EXPECT_EQ(messages::shown(),
+              QStringList{QStringLiteral("Plate-forme absente ou défectueuse !")});
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(game.elapsedSeconds(), 0);
+    EXPECT_TRUE(game.close());
+}
+
+TEST_F(GameFrame, ARecordThatCouldNotBeStoredIsKeptAndStoredLater)
+{
+    addLevel(kTypeClock, QStringLiteral("Court"), QStringLiteral("10;0;0;10"));
+    QSqlQuery(db()).exec(QStringLiteral(
+        "CREATE TRIGGER drop_games BEFORE INSERT ON Jeu BEGIN SELECT RAISE(IGNORE); END"));
+    TestGame game(kTypeClock, m_context);
+    game.show();
+    messages::queueAnswer(QMessageBox::Cancel);
+    child<QPushButton>(game, QStringLiteral("B_Lancer"))->click();
+    ASSERT_EQ(messages::shown().size(), 2);
+    EXPECT_TRUE(messages::shown().front().startsWith(
+        QStringLiteral("La partie n'a pas pu être enregistrée")));
+    EXPECT_EQ(records(), 0);
+    EXPECT_TRUE(game.records().empty());
+    expectNoMoreReads();
+
+    // The database takes writes again: the kept game is stored when the window closes.
+    QSqlQuery(db()).exec(QStringLiteral("DROP TRIGGER drop_games"));
+    EXPECT_TRUE(game.close());
+    EXPECT_EQ(records(), 1);
+    ASSERT_EQ(game.records().size(), 1u);
+    EXPECT_EQ(game.records().front().level, QStringLiteral("Court"));
 }
 
 TEST_F(GameFrame, LevelEditorRulesAndTheGamesLevelList)
