@@ -386,6 +386,13 @@ TEST_F(ExercisePageTest, TheSearchDialogListsEveryGameOfThePatient)
         EXPECT_EQ(detail->recordList()->model()->rowCount(), 2);
         EXPECT_EQ(detail->recordList()->model()->index(0, LoadGameRecords::ColumnGame).data(),
                   QStringLiteral("Poursuite"));
+        // "&Supprimer" on the record page deletes the record after the page's question.
+        detail->recordClicked(0);
+        messages::queueAnswer(QMessageBox::Ok);
+        dialog.deleteClick();
+        EXPECT_EQ(takeShown(), QStringList{kDeleteRecord});
+        EXPECT_EQ(detail->recordList()->model()->rowCount(), 1);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Jeu WHERE TYPE=12")).toInt(), 0);
         dialog.search(QStringLiteral("DU"));
         EXPECT_EQ(dialog.selectedPatient(), durand);
         EXPECT_EQ(detail->recordList()->model()->rowCount(), 2);
