@@ -248,6 +248,69 @@
     </message>
 </context>
 <context>
+    <name>clinical::ComparePage</name>
+    <message>
+        <source>B / A</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D / C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C/A</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D/B</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Première image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image précédente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image suivante</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tracé global</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2 cadres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>4 cadres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Animer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comparer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comparaison des données posturologiques</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Surface (%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Longueur (%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>clinical::EquoraStart</name>
     <message>
         <source>Veuillez fermer les autres applications Kelvane !</source>

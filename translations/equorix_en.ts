@@ -248,6 +248,69 @@
     </message>
 </context>
 <context>
+    <name>clinical::ComparePage</name>
+    <message>
+        <source>B / A</source>
+        <translation>B / A</translation>
+    </message>
+    <message>
+        <source>D / C</source>
+        <translation>D / C</translation>
+    </message>
+    <message>
+        <source>C/A</source>
+        <translation>C/A</translation>
+    </message>
+    <message>
+        <source>D/B</source>
+        <translation>D/B</translation>
+    </message>
+    <message>
+        <source>Première image</source>
+        <translation>First image</translation>
+    </message>
+    <message>
+        <source>Image précédente</source>
+        <translation>Previous image</translation>
+    </message>
+    <message>
+        <source>Image suivante</source>
+        <translation>Next image</translation>
+    </message>
+    <message>
+        <source>Tracé global</source>
+        <translation>Whole trace</translation>
+    </message>
+    <message>
+        <source>2 cadres</source>
+        <translation>2 frames</translation>
+    </message>
+    <message>
+        <source>4 cadres</source>
+        <translation>4 frames</translation>
+    </message>
+    <message>
+        <source>Animer</source>
+        <translation>Animate</translation>
+    </message>
+    <message>
+        <source>Comparer</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>Comparaison des données posturologiques</source>
+        <translation>Comparison of the posturographic data</translation>
+    </message>
+    <message>
+        <source>Surface (%)</source>
+        <translation>Area (%)</translation>
+    </message>
+    <message>
+        <source>Longueur (%)</source>
+        <translation>Length (%)</translation>
+    </message>
+</context>
+<context>
     <name>clinical::EquoraStart</name>
     <message>
         <source>Veuillez fermer les autres applications Kelvane !</source>

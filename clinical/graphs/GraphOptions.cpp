@@ -43,6 +43,18 @@ QColor readColour(const vt::platform::IniFile &ini, const QString &key, const QC
 
 } // namespace
 
+DrawingColours readDrawingColours(const QString &appFolder, bool print)
+{
+    const vt::platform::IniFile ini(appFolder, QStringLiteral("Equorix.INI"));
+    const QString prefix = print ? QStringLiteral("si") : QStringLiteral("sh");
+    const DrawingColours defaults;
+    const auto colour = [&](const char *key, int fallback) {
+        return ini.intValue(kCouleurs, prefix + QLatin1String(key), fallback);
+    };
+    return {colour("BackGrd", defaults.background), colour("Text", defaults.text),
+            colour("Pied", defaults.feet)};
+}
+
 QColor defaultSeriesColour(int series)
 {
     const int i = (series - 1 + kSeriesCount) % kSeriesCount;

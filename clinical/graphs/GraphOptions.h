@@ -54,6 +54,17 @@ QColor defaultSeriesColour(int series);
 QColor settingsColour(int value);
 int settingsColourValue(const QColor &colour);
 
+// The other colours of the trajectory drawings, screen or print ([Couleurs] shBackGrd,
+// shText, shPied and their "si" twins), as the library's palette takes them: 0x00BBGGRR.
+// White background, black text and axes, grey feet where the file has none.
+struct DrawingColours
+{
+    int background = 0xffffff;
+    int text = 0x000000;
+    int feet = 0x808080;
+};
+DrawingColours readDrawingColours(const QString &appFolder, bool print);
+
 // Reads the settings of appFolder's "Equorix.INI" (defaults for the missing keys).
 GraphOptions readGraphOptions(const QString &appFolder);
 
