@@ -101,7 +101,7 @@ protected:
 
         fpsim::Options options;
         options.linkType = 2;
-        options.source = m_path;
+        options.source = m_source ? m_source : m_path;
         m_sim = std::make_unique<fpsim::ForcePlateSim>(options);
         std::string error;
         ASSERT_TRUE(m_sim->start(&error)) << error;
@@ -130,6 +130,8 @@ protected:
 
     QString m_app;
     std::shared_ptr<LeanToTheRight> m_path = std::make_shared<LeanToTheRight>();
+    // A test's own path instead of the lean to the right, set before SetUp.
+    std::shared_ptr<fpsim::Source> m_source;
     std::unique_ptr<fpsim::ForcePlateSim> m_sim;
 };
 

@@ -153,6 +153,11 @@ void TfmGame::refreshLevels()
         reloadLevel();
 }
 
+QString TfmGame::levelProblem(const LevelRecord &) const
+{
+    return QString();
+}
+
 void TfmGame::reloadLevel()
 {
     const LevelRecord *level = currentLevel();
@@ -188,8 +193,9 @@ void TfmGame::B_LancerClick()
     // An empty level list leaves every action without effect.
     if (m_state != State::Idle || !level)
         return;
-    if (!level->valid()) {
-        messages::error(tr("Ce niveau ne peut pas être joué : %1").arg(level->reason), this);
+    const QString problem = level->valid() ? levelProblem(*level) : level->reason;
+    if (!problem.isEmpty()) {
+        messages::error(tr("Ce niveau ne peut pas être joué : %1").arg(problem), this);
         return;
     }
     if (m_played && practice::TF_Confirm::ask(tr("Voulez-vous rejouer ?"), this) != kConfirmOk)

@@ -119,6 +119,9 @@ public Q_SLOTS:
 
 protected:
     virtual void loadLevel(const LevelRecord &level) = 0;
+    // Why a level that fits the layout still cannot be played (values that do not hold
+    // together, in French); empty when it can.
+    virtual QString levelProblem(const LevelRecord &level) const;
     virtual void onSample(float xMm, float yMm) = 0;
     virtual void onSecond();
     virtual QString scoreText() const;
