@@ -2587,6 +2587,278 @@ Information: web site www.cnil.fr (formalities, practical guides) and a legal in
     </message>
 </context>
 <context>
+    <name>training::balls::TfmBallChase</name>
+    <message>
+        <source>Absolu</source>
+        <translation>Absolute</translation>
+    </message>
+    <message>
+        <source>Différentiel</source>
+        <translation>Differential</translation>
+    </message>
+    <message>
+        <source>Absolu &amp; Traine</source>
+        <translation>Absolute &amp; Trail</translation>
+    </message>
+    <message>
+        <source>Différentiel &amp; Traine</source>
+        <translation>Differential &amp; Trail</translation>
+    </message>
+    <message>
+        <source>Cercle</source>
+        <translation>Circle</translation>
+    </message>
+    <message>
+        <source>1/4 de Cercle Avant</source>
+        <translation>Front quarter circle</translation>
+    </message>
+    <message>
+        <source>1/4 de Cercle Arrière</source>
+        <translation>Back quarter circle</translation>
+    </message>
+    <message>
+        <source>1/4 de Cercle Gauche</source>
+        <translation>Left quarter circle</translation>
+    </message>
+    <message>
+        <source>1/4 de Cercle Droit</source>
+        <translation>Right quarter circle</translation>
+    </message>
+    <message>
+        <source>nombre de valeurs incorrect</source>
+        <translation>wrong number of values</translation>
+    </message>
+    <message>
+        <source>Valeur %1 : nombre entier attendu</source>
+        <translation>Value %1: whole number expected</translation>
+    </message>
+    <message>
+        <source>Valeur %1 : valeur hors limites</source>
+        <translation>Value %1: value out of range</translation>
+    </message>
+    <message>
+        <source>Veuillez remplir tous les numéros de balle !</source>
+        <translation>Please fill in every ball number!</translation>
+    </message>
+    <message>
+        <source>Valeur %1 : grille illisible</source>
+        <translation>Value %1: unreadable grid</translation>
+    </message>
+    <message>
+        <source>Les cibles doivent être numérotées à la suite à partir de 1.</source>
+        <translation>The targets must be numbered in sequence from 1.</translation>
+    </message>
+</context>
+<context>
+    <name>training::balls::TfmBallParam</name>
+    <message>
+        <source>Couleur des chiffres</source>
+        <translation>Number colour</translation>
+    </message>
+    <message>
+        <source>Mouvement :</source>
+        <translation>Movement:</translation>
+    </message>
+    <message>
+        <source>Mire :</source>
+        <translation>Cross:</translation>
+    </message>
+    <message>
+        <source>Centré :</source>
+        <translation>Centred:</translation>
+    </message>
+    <message>
+        <source>Diagonales :</source>
+        <translation>Diagonals:</translation>
+    </message>
+    <message>
+        <source>Son :</source>
+        <translation>Sound:</translation>
+    </message>
+    <message>
+        <source>Aléatoire :</source>
+        <translation>Random:</translation>
+    </message>
+    <message>
+        <source>Chenille :</source>
+        <translation>Trail:</translation>
+    </message>
+    <message>
+        <source>Taille Personnage :</source>
+        <translation>Character size:</translation>
+    </message>
+    <message>
+        <source>Vitesse :</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>Temporisation (s) :</source>
+        <translation>Delay (s):</translation>
+    </message>
+    <message>
+        <source>Taille Balles :</source>
+        <translation>Ball size:</translation>
+    </message>
+    <message>
+        <source>%1 valeur incorrecte.</source>
+        <translation>%1 incorrect value.</translation>
+    </message>
+    <message>
+        <source>Veuillez remplir tous les champs !</source>
+        <translation>Please fill in every field!</translation>
+    </message>
+</context>
+<context>
+    <name>training::balls::TfmClockParam</name>
+    <message>
+        <source>Paramètres de Poursuite de Balles</source>
+        <translation>Ball Chase settings</translation>
+    </message>
+    <message>
+        <source>Balle %1</source>
+        <translation>Ball %1</translation>
+    </message>
+    <message>
+        <source>Numéros des balles :</source>
+        <translation>Ball numbers:</translation>
+    </message>
+    <message>
+        <source>Type :</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>Nombre Balles :</source>
+        <translation>Number of balls:</translation>
+    </message>
+    <message>
+        <source>Distance :</source>
+        <translation>Distance:</translation>
+    </message>
+    <message>
+        <source>Couleur Cible :</source>
+        <translation>Target colour:</translation>
+    </message>
+    <message>
+        <source>Couleur Chiffres :</source>
+        <translation>Number colour:</translation>
+    </message>
+    <message>
+        <source>Couleur Balles :</source>
+        <translation>Ball colour:</translation>
+    </message>
+    <message>
+        <source>Mouvement :</source>
+        <translation>Movement:</translation>
+    </message>
+    <message>
+        <source>Mire :</source>
+        <translation>Cross:</translation>
+    </message>
+    <message>
+        <source>Centré :</source>
+        <translation>Centred:</translation>
+    </message>
+    <message>
+        <source>Diagonales :</source>
+        <translation>Diagonals:</translation>
+    </message>
+    <message>
+        <source>Son :</source>
+        <translation>Sound:</translation>
+    </message>
+    <message>
+        <source>Aléatoire :</source>
+        <translation>Random:</translation>
+    </message>
+    <message>
+        <source>Chenille :</source>
+        <translation>Trail:</translation>
+    </message>
+    <message>
+        <source>Taille Personnage :</source>
+        <translation>Character size:</translation>
+    </message>
+    <message>
+        <source>Vitesse :</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>Taille Balles :</source>
+        <translation>Ball size:</translation>
+    </message>
+</context>
+<context>
+    <name>training::balls::TfmTargetParam</name>
+    <message>
+        <source>Paramètres d&apos;Apparition de Balles</source>
+        <translation>Appearing Balls settings</translation>
+    </message>
+    <message>
+        <source>Couleur Cibles :</source>
+        <translation>Target colour:</translation>
+    </message>
+    <message>
+        <source>Couleur Chiffres :</source>
+        <translation>Number colour:</translation>
+    </message>
+    <message>
+        <source>Effacer &amp;dernier</source>
+        <translation>Clear &amp;last</translation>
+    </message>
+    <message>
+        <source>&amp;Tout effacer</source>
+        <translation>Clear &amp;all</translation>
+    </message>
+    <message>
+        <source>Cibles :</source>
+        <translation>Targets:</translation>
+    </message>
+    <message>
+        <source>Mouvement :</source>
+        <translation>Movement:</translation>
+    </message>
+    <message>
+        <source>Mire :</source>
+        <translation>Cross:</translation>
+    </message>
+    <message>
+        <source>Centré :</source>
+        <translation>Centred:</translation>
+    </message>
+    <message>
+        <source>Diagonales :</source>
+        <translation>Diagonals:</translation>
+    </message>
+    <message>
+        <source>Son :</source>
+        <translation>Sound:</translation>
+    </message>
+    <message>
+        <source>Chenille :</source>
+        <translation>Trail:</translation>
+    </message>
+    <message>
+        <source>Taille Personnage :</source>
+        <translation>Character size:</translation>
+    </message>
+    <message>
+        <source>Vitesse :</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>Temporisation (s) :</source>
+        <translation>Delay (s):</translation>
+    </message>
+    <message>
+        <source>Taille Balles :</source>
+        <translation>Ball size:</translation>
+    </message>
+    <message>
+        <source>Veuillez remplir tous les champs !</source>
+        <translation>Please fill in every field!</translation>
+    </message>
+</context>
+<context>
     <name>training::games::GameCatalogue</name>
     <message>
         <source>Ping Pong</source>

@@ -2572,6 +2572,278 @@ Renseignements : site internet www.cnil.fr (formalités, fiches pratiques) et pe
     </message>
 </context>
 <context>
+    <name>training::balls::TfmBallChase</name>
+    <message>
+        <source>Absolu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Différentiel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Absolu &amp; Traine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Différentiel &amp; Traine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cercle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1/4 de Cercle Avant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1/4 de Cercle Arrière</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1/4 de Cercle Gauche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1/4 de Cercle Droit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nombre de valeurs incorrect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valeur %1 : nombre entier attendu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valeur %1 : valeur hors limites</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veuillez remplir tous les numéros de balle !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valeur %1 : grille illisible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les cibles doivent être numérotées à la suite à partir de 1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>training::balls::TfmBallParam</name>
+    <message>
+        <source>Couleur des chiffres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mouvement :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mire :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Centré :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diagonales :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Son :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aléatoire :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chenille :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taille Personnage :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vitesse :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temporisation (s) :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taille Balles :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 valeur incorrecte.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veuillez remplir tous les champs !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>training::balls::TfmClockParam</name>
+    <message>
+        <source>Paramètres de Poursuite de Balles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Balle %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Numéros des balles :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nombre Balles :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Distance :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couleur Cible :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couleur Chiffres :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couleur Balles :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mouvement :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mire :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Centré :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diagonales :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Son :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aléatoire :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chenille :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taille Personnage :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vitesse :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taille Balles :</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>training::balls::TfmTargetParam</name>
+    <message>
+        <source>Paramètres d&apos;Apparition de Balles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couleur Cibles :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couleur Chiffres :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Effacer &amp;dernier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Tout effacer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cibles :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mouvement :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mire :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Centré :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diagonales :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Son :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chenille :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taille Personnage :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vitesse :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temporisation (s) :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taille Balles :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veuillez remplir tous les champs !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>training::games::GameCatalogue</name>
     <message>
         <source>Ping Pong</source>

@@ -304,6 +304,20 @@ QString formatGrid(const std::array<int, kGridCells> &cells)
     return grid;
 }
 
+std::optional<std::array<int, kGridCells>> parseGrid(const QString &grid)
+{
+    if (grid.size() != kGridCells * kCharsPerCell)
+        return std::nullopt;
+    std::array<int, kGridCells> cells{};
+    for (int cell = 0; cell < kGridCells; ++cell) {
+        const int number = cellNumber(QStringView(grid).mid(cell * kCharsPerCell, kCharsPerCell));
+        if (number < 0)
+            return std::nullopt;
+        cells[size_t(cell)] = number;
+    }
+    return cells;
+}
+
 QString formatTargetLevel(const TargetLevel &level)
 {
     const QStringList values = {
@@ -365,15 +379,12 @@ std::optional<TargetLevel> parseTargetLevel(const QString &text, LevelCheck *che
     using namespace target;
     Reader in(text, kTargetFields);
     TargetLevel level;
-    const QString grid = in.text(Grid);
-    if (in.ok() && grid.size() != kGridCells * kCharsPerCell)
-        in.fail(LevelFault::Grid, Grid);
-    for (int cell = 0; in.ok() && cell < kGridCells; ++cell) {
-        const int number = cellNumber(QStringView(grid).mid(cell * kCharsPerCell, kCharsPerCell));
-        if (number < 0)
-            in.fail(LevelFault::Grid, Grid);
+    if (in.ok()) {
+        const std::optional<std::array<int, kGridCells>> cells = parseGrid(in.text(Grid));
+        if (cells)
+            level.cells = *cells;
         else
-            level.cells[size_t(cell)] = number;
+            in.fail(LevelFault::Grid, Grid);
     }
     level.moveMode = in.number(Move);
     level.crossHair = in.ticked(Cross);

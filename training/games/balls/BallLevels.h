@@ -133,6 +133,8 @@ struct TargetLevel
 // The grid as 128 characters: "xx" for an empty cell, "z" and the digit for 1 to 9, the two
 // digits for 10 to 18.
 QString formatGrid(const std::array<int, kGridCells> &cells);
+// The cells of a grid text; nothing when it is not 64 cells of the forms above.
+std::optional<std::array<int, kGridCells>> parseGrid(const QString &grid);
 QString formatTargetLevel(const TargetLevel &level);
 std::optional<TargetLevel> parseTargetLevel(const QString &text, LevelCheck *check = nullptr);
 LevelCheck checkTargetLevel(const TargetLevel &level);

@@ -1,0 +1,40 @@
+// TfmTarget, "Apparition de Balles" (game type 2): numbered targets appear one at a time
+// on the cells of an 8 x 8 grid; each shows a delay ("Temporisation") after the previous
+// one was caught, or after the character came back to the centre when the level asks for
+// it. The score is the seconds taken.
+#pragma once
+
+#include "TfmBallChase.h"
+
+class QTimer;
+
+namespace training::balls {
+
+// The level layout of "Apparition de Balles", for the level list and the editor.
+games::LevelLayout targetLayout();
+
+class TfmTarget : public TfmBallChase
+{
+    Q_OBJECT
+
+public:
+    explicit TfmTarget(const games::GameContext &context, QWidget *parent = nullptr);
+
+    // True while a target waits for its delay before it shows.
+    bool appearanceWaiting() const;
+
+protected:
+    bool readLevel(const QString &param, ChaseSettings *settings, QString *why) const override;
+    ChaseRound placeBalls(const QString &param, QSize field) override;
+    void onCaught(int number) override;
+    void onReturned() override;
+
+private:
+    void scheduleNextTarget();
+    void showNextTarget();
+
+    TargetLevel m_level;
+    QTimer *m_appearance;
+};
+
+} // namespace training::balls
