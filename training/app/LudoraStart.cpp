@@ -1,5 +1,6 @@
 #include "LudoraStart.h"
 
+#include "BallGames.h"
 #include "TfmLudorixMain.h"
 
 #include "LibraryCalls.h"
@@ -398,6 +399,8 @@ int LudoraStart::run()
         break;
     }
     showSplash();
+    // The local games register their windows and level editors with the catalogue.
+    balls::registerBallGames();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QLocale::setDefault(QLocale::c()); // the decimal separator is "."
     const bool opened = openDatabase();
