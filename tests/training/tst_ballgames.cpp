@@ -545,6 +545,43 @@ TEST_F(BallGames, PauseStopAndClosingHaltThePlateWithNoReadAfter)
     EXPECT_TRUE(gameRecords(db(), m_context.patient).empty());
 }
 
+TEST_F(BallGames, RandomOrderNumbersTheBallsAfreshAtEachLoad)
+{
+    // Sixteen balls numbered at random, a cross; then a level whose numbers repeat.
+    const QString random = QStringLiteral(
+        "00000000000000000000000000000000;0;-1;0;0;0;0;-1;0;10;20;10;20;0;16;40;255;0;16711680");
+    addLevel(kTypeClock, QStringLiteral("Hasard"), random);
+    addLevel(kTypeClock, QStringLiteral("Doublons"),
+             QStringLiteral("01010304050607080910111213141516;0;0;0;0;0;0;0;0;10;20;10;20;0;"
+                            "16;40;255;0;16711680"));
+    m_context.level = QStringLiteral("Hasard");
+    auto game = window(kTypeClock);
+    game->show();
+    QCoreApplication::processEvents();
+    auto &clock = dynamic_cast<TfmClock &>(*game);
+    ASSERT_NE(clock.round(), nullptr);
+    const std::vector<int> first = clock.order();
+    // Each ball's label shows the number it carries; number 1 is the ball to catch.
+    for (size_t n = 0; n < first.size(); ++n)
+        EXPECT_EQ(clock.numberLabel(first[n])->text(), QString::number(n + 1));
+    game->resize(game->size() + QSize(20, 20)); // loaded again for the new size
+    QCoreApplication::processEvents();
+    EXPECT_NE(clock.order(), first);
+
+    // The cross of the playfield is drawn for a level that asks for it only.
+    const auto crossDrawn = [&game] {
+        const QImage field = game->playfield()->grab().toImage();
+        const QColor line = field.pixelColor(field.width() / 2, 2);
+        return line != field.pixelColor(field.width() / 2 + 3, 2);
+    };
+    EXPECT_TRUE(crossDrawn());
+    ASSERT_TRUE(game->selectLevel(QStringLiteral("Doublons")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clock.round(), nullptr);
+    EXPECT_TRUE(clock.ballPicture(0)->isHidden());
+    EXPECT_FALSE(crossDrawn());
+}
+
 // ---- Levels that do not hold together ------------------------------------------------
 
 TEST_F(BallGames, LevelTextsThatDoNotHoldTogetherAreRefusedAndNeverCrashAGame)

@@ -107,6 +107,8 @@ void TfmBallChase::loadLevel(const games::LevelRecord &level)
     m_character->hide();
     for (QLabel *image : m_trail)
         image->hide();
+    // A level that cannot be played draws nothing of the level before it.
+    m_settings = ChaseSettings();
     QString why;
     if (!readLevel(level.param, &m_settings, &why))
         return;
