@@ -1,5 +1,6 @@
 # vt_add_test(<name> SOURCES <files...> [LIBS <targets...>]
-#             [LABELS unit|gui|integration [tsan]] [TIMEOUT <seconds>] [QT_APP] [NO_SUPPORT])
+#             [LABELS unit|gui|integration [tsan]] [TIMEOUT <seconds>] [QT_APP] [NO_SUPPORT]
+#             [POSTGRES | POSTGRES_ONLY])
 #
 # Builds one GoogleTest program and registers it with CTest in one line. QT_APP gives the
 # program a main() that creates a QApplication first (for widgets, painting, events);
@@ -9,7 +10,15 @@
 # points at tests/data, the only data a test reads. The label tsan marks the tests that
 # also run under ThreadSanitizer (a build with VT_TSAN=ON builds them all with the target
 # vt_tsan_tests). Every test finds the project's sanitizer suppressions in its environment.
+# POSTGRES registers the program a second time as <name>_pg, label postgres, with
+# VT_TEST_POSTGRES naming the test run's PostgreSQL server (tests/CMakeLists.txt starts
+# it): the program then puts its databases on that server. POSTGRES_ONLY registers only
+# that run. Without VT_TEST_POSTGRES (the sanitizer builds) neither is registered.
 find_package(GTest REQUIRED)
+
+option(VT_TEST_POSTGRES "Run the tests labelled postgres against a throw-away server" ON)
+set(VT_PG_TEST_FOLDER "${CMAKE_BINARY_DIR}/pg-test")
+set(VT_PG_TEST_ADDRESS "postgresql:///postgres?host=${VT_PG_TEST_FOLDER}")
 
 set(VT_TEST_DATA_DIR "${CMAKE_SOURCE_DIR}/tests/data")
 set(VT_SANITIZER_ENV
@@ -18,7 +27,8 @@ set(VT_SANITIZER_ENV
 add_custom_target(vt_tsan_tests)
 
 function(vt_add_test name)
-    cmake_parse_arguments(ARG "QT_APP;NO_SUPPORT" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "QT_APP;NO_SUPPORT;POSTGRES;POSTGRES_ONLY" "TIMEOUT"
+                          "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT ARG_LABELS)
         set(ARG_LABELS unit)
     endif()
@@ -39,10 +49,23 @@ function(vt_add_test name)
         VT_TEST_DATA="${VT_TEST_DATA_DIR}" VT_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
     vt_set_warnings(${name})
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false;EQUORIX_HOME=${CMAKE_BINARY_DIR}/testhome/${name};${VT_SANITIZER_ENV}")
-    file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/testhome/${name}")
+    set(env "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false;${VT_SANITIZER_ENV}")
+    if(NOT ARG_POSTGRES_ONLY)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
+            ENVIRONMENT "${env};EQUORIX_HOME=${CMAKE_BINARY_DIR}/testhome/${name}")
+        file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/testhome/${name}")
+    endif()
+    if(VT_TEST_POSTGRES AND (ARG_POSTGRES OR ARG_POSTGRES_ONLY))
+        set(pg_labels ${ARG_LABELS})
+        list(REMOVE_ITEM pg_labels tsan)
+        list(APPEND pg_labels postgres)
+        add_test(NAME ${name}_pg COMMAND ${name})
+        set_tests_properties(${name}_pg PROPERTIES LABELS "${pg_labels}" TIMEOUT ${ARG_TIMEOUT}
+            FIXTURES_REQUIRED pgserver
+            ENVIRONMENT "${env};EQUORIX_HOME=${CMAKE_BINARY_DIR}/testhome/${name}_pg;VT_TEST_POSTGRES=${VT_PG_TEST_ADDRESS}")
+        file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/testhome/${name}_pg")
+    endif()
     if("tsan" IN_LIST ARG_LABELS)
         add_dependencies(vt_tsan_tests ${name})
     endif()

@@ -1,4 +1,5 @@
 #include "ListDialog.h"
+#include "Database.h"
 
 #include "MessageBoxes.h"
 #include "PatientModel.h"
@@ -25,7 +26,7 @@ ListDialog::ListDialog(TF_Data *dataModule, const QString &table, const QString 
     , m_nameField(nameField)
 {
     m_model = new QSqlTableModel(this, dataModule->database());
-    m_model->setTable(table);
+    m_model->setTable(vt::storage::modelTableName(dataModule->database(), table));
     m_model->setEditStrategy(QSqlTableModel::OnManualSubmit);
     m_model->setSort(m_model->fieldIndex(orderField), Qt::AscendingOrder);
     m_model->select();

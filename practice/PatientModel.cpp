@@ -1,4 +1,5 @@
 #include "PatientModel.h"
+#include "Database.h"
 
 #include "MessageBoxes.h"
 #include "PatientRules.h"
@@ -23,7 +24,7 @@ PatientModel::PatientModel(TF_Data *dataModule)
     : QSqlTableModel(dataModule, dataModule->database())
     , m_data(dataModule)
 {
-    setTable(QStringLiteral("Patient"));
+    setTable(vt::storage::modelTableName(database(), QStringLiteral("Patient")));
     setEditStrategy(QSqlTableModel::OnManualSubmit);
 }
 
@@ -31,7 +32,7 @@ bool PatientModel::select()
 {
     if (QSqlTableModel::record().isEmpty()) {
         const QString keep = filter();
-        setTable(QStringLiteral("Patient"));
+        setTable(vt::storage::modelTableName(database(), QStringLiteral("Patient")));
         setFilter(keep);
     }
     const bool ok = QSqlTableModel::select();

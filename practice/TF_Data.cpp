@@ -1,6 +1,7 @@
 #include "TF_Data.h"
 
 #include "AliasRegistry.h"
+#include "ServerAddress.h"
 #include "Database.h"
 #include "MessageBoxes.h"
 #include "PatientModel.h"
@@ -52,7 +53,8 @@ bool execBound(QSqlQuery &query, QString *error)
 
 TF_Data::TF_Data(const QString &dataFolder, const QString &connectionName, QObject *parent)
     : QObject(parent)
-    , m_dataFolder(QDir::cleanPath(dataFolder))
+    , m_dataFolder(vt::storage::isServerAddress(dataFolder) ? dataFolder.trimmed()
+                                                            : QDir::cleanPath(dataFolder))
     , m_connectionName(connectionName)
 {
 }
@@ -65,27 +67,11 @@ TF_Data::~TF_Data()
 bool TF_Data::open(QString *error)
 {
     close();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        db.setDatabaseName(vt::storage::databaseFile(m_dataFolder));
-        if (!db.open()) {
-            if (error)
-                *error = db.lastError().text();
-            return false;
-        }
-        // The same journal, durability and busy-timeout settings as every other
-        // connection of the workstation to this file.
-        QSqlQuery pragma(db);
-        const auto settings = vt::storage::SqlDialect::of(db).connectionSettings(
-            false, vt::storage::kBusyTimeoutMs);
-        for (const QString &setting : settings) {
-            if (!pragma.exec(setting)) {
-                if (error)
-                    *error = pragma.lastError().text();
-                return false;
-            }
-        }
-    }
+    // The same journal, durability and busy-timeout settings as every other connection of
+    // the workstation to this database, a file or a server's.
+    if (!vt::storage::openNamedConnection(m_connectionName,
+                                          vt::storage::databaseFile(m_dataFolder), error))
+        return false;
     m_patients = new PatientModel(this);
     applyPatientFilter();
     createSources();
@@ -111,7 +97,7 @@ void TF_Data::createSources()
     const QSqlDatabase db = database();
     const auto source = [&](const char *table, const char *key) {
         auto *model = new OrderedTableModel(this, db, QString::fromLatin1(key));
-        model->setTable(QString::fromLatin1(table));
+        model->setTable(vt::storage::modelTableName(db, QString::fromLatin1(table)));
         model->setEditStrategy(QSqlTableModel::OnManualSubmit);
         return model;
     };

@@ -5,7 +5,8 @@ set -euo pipefail
 
 PACKAGES=(
     cmake ninja-build g++ clang pkgconf ccache python3
-    qt6-base-dev libqt6opengl6-dev libqt6sql6-sqlite qt6-charts-dev qt6-serialport-dev
+    qt6-base-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev
+    qt6-serialport-dev postgresql
     qt6-svg-dev qt6-multimedia-dev qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
     libzip-dev zipcmp zipmerge ziptool libxlsxwriter-dev libsodium-dev
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev zlib1g-dev libsqlite3-dev

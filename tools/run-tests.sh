@@ -5,6 +5,9 @@
 #     test that runs it (unit, gui, integration), leak detection on for gui and integration;
 #  3. a clang build of the fuzz targets, each run by libFuzzer for a short while;
 #  4. a ThreadSanitizer build of the tests labelled tsan (the posturography worker's).
+# The normal build's tests labelled postgres run against a throw-away PostgreSQL server
+# that CTest starts and stops (tools/pg-test-server.sh, socket in build/pg-test); a server
+# left by an interrupted run is stopped on exit.
 # Warnings are errors when CI is set. Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +24,9 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
 
+stop_test_server() { bash tools/pg-test-server.sh stop "$PWD/build/pg-test" || true; }
+trap stop_test_server EXIT
+
 echo "== normal build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_WERROR=$WERROR
 cmake --build build -j "$JOBS"
@@ -28,7 +34,7 @@ cmake --build build -j "$JOBS"
 
 echo "== sanitizer build (address, undefined behaviour, leaks) of the library and its tests"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVT_WERROR=$WERROR \
-      -DVT_SANITIZE=ON -DVT_BUILD_APPS=OFF -DVT_BUILD_BENCH=OFF
+      -DVT_SANITIZE=ON -DVT_BUILD_APPS=OFF -DVT_BUILD_BENCH=OFF -DVT_TEST_POSTGRES=OFF
 cmake --build build-asan -j "$JOBS"
 # Leaks are errors in the tests that drive the library as a host does (windows, simulated
 # plate, recordings); allocations that Qt and the libraries below it keep for the whole
@@ -42,12 +48,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "== fuzz targets (libFuzzer, address and undefined behaviour), a short run of each"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_WERROR=$WERROR \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVT_FUZZ=ON \
-      -DVT_BUILD_APPS=OFF -DVT_BUILD_BENCH=OFF
+      -DVT_BUILD_APPS=OFF -DVT_BUILD_BENCH=OFF -DVT_TEST_POSTGRES=OFF
 cmake --build build-fuzz -j "$JOBS" --target vt_fuzz_targets
 (cd build-fuzz && ctest -j "$JOBS" -L fuzz --output-on-failure)
 
 echo "== thread sanitizer build of the tests labelled tsan"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_WERROR=$WERROR \
-      -DVT_TSAN=ON -DVT_BUILD_APPS=OFF -DVT_BUILD_BENCH=OFF
+      -DVT_TSAN=ON -DVT_BUILD_APPS=OFF -DVT_BUILD_BENCH=OFF -DVT_TEST_POSTGRES=OFF
 cmake --build build-tsan -j "$JOBS" --target vt_tsan_tests
 (cd build-tsan && ctest -j "$JOBS" -L tsan --output-on-failure --timeout 1200)

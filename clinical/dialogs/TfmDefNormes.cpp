@@ -1,4 +1,5 @@
 #include "TfmDefNormes.h"
+#include "Database.h"
 
 #include "FormSupport.h"
 
@@ -47,7 +48,7 @@ TfmDefNormes::TfmDefNormes(practice::TF_Data *dataModule, QWidget *parent)
 {
     setObjectName(QStringLiteral("fmDefNormes"));
     m_model = new QSqlTableModel(this, m_data->database());
-    m_model->setTable(QStringLiteral("Norme"));
+    m_model->setTable(vt::storage::modelTableName(m_data->database(), QStringLiteral("Norme")));
     m_model->setSort(m_model->fieldIndex(QStringLiteral("PK_NORME")), Qt::AscendingOrder);
     m_model->select();
     practice::fetchAllAndRelease(m_model);

@@ -1,4 +1,5 @@
 #include "TfmGestionTypes.h"
+#include "Database.h"
 
 #include "FormSupport.h"
 #include "Situation.h"
@@ -52,7 +53,7 @@ TfmGestionTypes::TfmGestionTypes(practice::TF_Data *dataModule, QWidget *parent)
 {
     setObjectName(QStringLiteral("fmGestionTypes"));
     m_model = new QSqlTableModel(this, m_data->database());
-    m_model->setTable(QStringLiteral("Type"));
+    m_model->setTable(vt::storage::modelTableName(m_model->database(), QStringLiteral("Type")));
     m_model->setSort(m_model->fieldIndex(QStringLiteral("PK_TYPE")), Qt::AscendingOrder);
     m_model->select();
     practice::fetchAllAndRelease(m_model);

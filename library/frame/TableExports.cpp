@@ -2,6 +2,7 @@
 // small questions about a stored acquisition.
 #include "AcquisitionStore.h"
 #include "AliasRegistry.h"
+#include "ServerAddress.h"
 #include "Database.h"
 #include "Guard.h"
 #include "ImageStream.h"
@@ -101,11 +102,14 @@ int32_t checkVersion(const QString &name, bool recreate, int32_t minimumX10)
             return VT_ERR_DB_NOT_REGISTERED;
     } else {
         const auto registered = storage::AliasRegistry(st.programDir).folder(name);
-        if (!registered || !QFileInfo(*registered).isDir())
+        if (!registered
+            || (!storage::isServerAddress(*registered) && !QFileInfo(*registered).isDir()))
             return VT_ERR_DB_NOT_REGISTERED;
         folder = *registered;
     }
-    st.dataPath = folder;
+    // Files that go beside the tables (sensor logs) stay on the workstation when the
+    // tables are on a server.
+    st.dataPath = storage::isServerAddress(folder) ? st.appFile(QStringLiteral("DATA")) : folder;
     logLine(QStringLiteral("Alias path : ") + folder);
 
     storage::Connection c;

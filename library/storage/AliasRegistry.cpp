@@ -1,6 +1,7 @@
 #include "AliasRegistry.h"
 
 #include "IniFile.h"
+#include "ServerAddress.h"
 
 #include <QDir>
 
@@ -25,13 +26,24 @@ std::optional<QString> AliasRegistry::folder(const QString &name) const
     const QString value = ini.value(kSection, name.trimmed()).trimmed();
     if (name.trimmed().isEmpty() || value.isEmpty())
         return std::nullopt;
+    if (isServerAddress(value))
+        return value;
     return QDir::cleanPath(QDir(m_appFolder).absoluteFilePath(value));
 }
 
 bool AliasRegistry::setFolder(const QString &name, const QString &folder)
 {
+    QString value;
+    if (isServerAddress(folder)) {
+        // Kept as the user wrote it, once it is known to hold no password.
+        if (!parseServerAddress(folder, nullptr))
+            return false;
+        value = folder.trimmed();
+    } else {
+        value = QDir::cleanPath(QDir(folder).absolutePath());
+    }
     platform::IniFile ini(m_appFolder, QLatin1String(kAliasFileName));
-    if (!ini.setValue(kSection, name.trimmed(), QDir::cleanPath(QDir(folder).absolutePath())))
+    if (!ini.setValue(kSection, name.trimmed(), value))
         return false;
     return ini.save();
 }

@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "FileModes.h"
+#include "ServerAddress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +26,13 @@ QSqlQuery prepared(const QSqlDatabase &db, const QString &sql,
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    // A statement without values runs as it stands: PostgreSQL prepares only queries and
+    // row changes, not table definitions or settings.
+    if (values.size() == 0) {
+        if (!q.exec(sql))
+            throwStatementError(db, sql, q.lastError());
+        return q;
+    }
     if (!q.prepare(sql))
         throwStatementError(db, sql, q.lastError());
     for (const QVariant &v : values)
@@ -32,6 +40,51 @@ QSqlQuery prepared(const QSqlDatabase &db, const QString &sql,
     if (!q.exec())
         throwStatementError(db, sql, q.lastError());
     return q;
+}
+
+// Opens a connection to the server database at location with the given settings
+// statements; returns the Qt connection's name, or an empty text with the reason in
+// *error.
+QString openServer(const QString &location, bool readOnly, QString *error,
+                   const QString &name = nextConnectionName())
+{
+    const auto address = parseServerAddress(location, error);
+    if (!address)
+        return QString();
+    QString text;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        if (!db.isValid()) {
+            text = QStringLiteral("%1 : the PostgreSQL driver of Qt SQL is missing "
+                                  "(package libqt6sql6-psql)")
+                       .arg(address->text());
+        } else if (configureServerConnection(db, *address, &text)) {
+            if (db.open()) {
+                const SqlDialect dialect = SqlDialect::of(db);
+                const QStringList settings =
+                    readOnly ? dialect.readOnlySettings(kBusyTimeoutMs)
+                             : dialect.connectionSettings(false, kBusyTimeoutMs);
+                for (const QString &sql : settings) {
+                    QSqlQuery q(db);
+                    if (!q.exec(sql)) {
+                        text = sql + QStringLiteral(" : ") + q.lastError().text();
+                        break;
+                    }
+                }
+            } else {
+                text = address->text() + QStringLiteral(" : ") + db.lastError().text();
+            }
+        }
+        if (!text.isEmpty())
+            db.close();
+    }
+    if (!text.isEmpty()) {
+        QSqlDatabase::removeDatabase(name);
+        if (error)
+            *error = text;
+        return QString();
+    }
+    return name;
 }
 
 } // namespace
@@ -44,6 +97,8 @@ void throwStatementError(const QSqlDatabase &db, const QString &sql, const QSqlE
 
 QString databaseFile(const QString &folder)
 {
+    if (isServerAddress(folder))
+        return folder.trimmed();
     return QDir(folder).filePath(QLatin1String(kDatabaseFileName));
 }
 
@@ -77,6 +132,8 @@ bool Connection::open(const QString &path, bool create, QString *error, bool loc
             *error = text;
         return false;
     };
+    if (isServerAddress(path))
+        return openServerAt(path, false, error);
     if (!create && !QFileInfo(path).isFile())
         return setError(QStringLiteral("missing database file %1").arg(path));
     // A new database is created here with the data mode; the engine gives its journal
@@ -122,6 +179,8 @@ bool Connection::openReadOnly(const QString &path, QString *error)
             *error = text;
         return false;
     };
+    if (isServerAddress(path))
+        return openServerAt(path, true, error);
     if (!QFileInfo(path).isFile())
         return setError(QStringLiteral("missing database file %1").arg(path));
 
@@ -153,6 +212,56 @@ bool Connection::openReadOnly(const QString &path, QString *error)
     m_name = name;
     m_path = path;
     return true;
+}
+
+bool Connection::openServerAt(const QString &location, bool readOnly, QString *error)
+{
+    const QString name = openServer(location, readOnly, error);
+    if (name.isEmpty())
+        return false;
+    m_name = name;
+    m_path = parseServerAddress(location, nullptr)->text();
+    return true;
+}
+
+bool openNamedConnection(const QString &name, const QString &location, QString *error)
+{
+    if (isServerAddress(location))
+        return !openServer(location, false, error, name).isEmpty();
+    QString text;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(location);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        if (!db.open()) {
+            text = db.lastError().text();
+        } else {
+            for (const QString &sql :
+                 SqlDialect::of(db).connectionSettings(false, kBusyTimeoutMs)) {
+                QSqlQuery q(db);
+                if (!q.exec(sql)) {
+                    text = sql + QStringLiteral(" : ") + q.lastError().text();
+                    break;
+                }
+            }
+            if (!text.isEmpty())
+                db.close();
+        }
+    }
+    if (text.isEmpty())
+        return true;
+    QSqlDatabase::removeDatabase(name);
+    if (error)
+        *error = text;
+    return false;
+}
+
+QString modelTableName(const QSqlDatabase &db, const QString &table)
+{
+    // QSqlTableModel quotes the name it is given; PostgreSQL holds the tables under their
+    // names folded to lower case (SqlDialect::quote).
+    return SqlDialect::of(db).engine() == SqlDialect::Engine::Postgres ? table.toLower()
+                                                                         : table;
 }
 
 void Connection::close()

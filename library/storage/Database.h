@@ -26,12 +26,21 @@ inline constexpr char kStepDatabaseFileName[] = "tmpstep.sqlite";
 // How long a writer waits for another program's transaction before giving up, in ms.
 inline constexpr int kBusyTimeoutMs = 5000;
 
-// Path of the database file of a data folder.
+// Path of the database file of a data folder; a server address (ServerAddress.h) is the
+// database itself and comes back as it stands.
 QString databaseFile(const QString &folder);
 
 // True when table exists in the open database db (name compared without regard to case);
 // false as well when db cannot answer.
 bool tableExists(const QSqlDatabase &db, const QString &table);
+
+// Opens the database at location (a SQLite file, made empty when missing, or a server
+// address) under the Qt connection name, with the workstation's settings, for a caller
+// that keeps its own named connection. On failure nothing stays registered under name and *error says why.
+bool openNamedConnection(const QString &name, const QString &location, QString *error);
+
+// The table name to give a QSqlTableModel of db, which quotes it as it stands.
+QString modelTableName(const QSqlDatabase &db, const QString &table);
 
 class Connection
 {
@@ -43,6 +52,9 @@ public:
     Connection(Connection &&other) noexcept;
     Connection &operator=(Connection &&other) noexcept;
 
+    // path is a SQLite file or a PostgreSQL address (ServerAddress.h); a server database
+    // must exist (its administrator creates it), create then only matters for files.
+    //
     // Opens (creating when create is true) the SQLite file at path. A file created here,
     // its journal files and the folders made for it get the data mode (FileModes.h).
     // Returns false, with a reason in *error, when the file is missing (create false) or
@@ -56,6 +68,7 @@ public:
     void close();
 
     bool isOpen() const;
+    // The file, or the server address (without credentials).
     QString path() const { return m_path; }
     QSqlDatabase db() const;
     SqlDialect dialect() const { return SqlDialect::of(db()); }
@@ -76,6 +89,8 @@ public:
                                    std::initializer_list<QVariant> values = {}) const;
 
 private:
+    bool openServerAt(const QString &location, bool readOnly, QString *error);
+
     QString m_name;
     QString m_path;
 };

@@ -1,5 +1,7 @@
 #include "InitialRows.h"
 
+#include "SchemaRegistry.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,8 +71,11 @@ QVariant typedValue(const Field &field, ColumnType type, const QString &where)
     case ColumnType::Byte:
     case ColumnType::Int16:
     case ColumnType::Int32:
-    case ColumnType::Boolean:
         v = field.text.toInt(&ok);
+        break;
+    case ColumnType::Boolean:
+        // Written 0/1; bound as a truth value, which PostgreSQL's BOOLEAN requires.
+        v = field.text.toInt(&ok) != 0;
         break;
     case ColumnType::Real:
     case ColumnType::Double:
@@ -139,6 +144,7 @@ int loadFile(const Connection &c, const TableDef &table, const QString &path)
             fail(where, QStringLiteral("insert refused: ") + insert.lastError().text());
         ++added;
     }
+    syncAutoKeys(c, table);
     tx.commit();
     return added;
 }

@@ -140,6 +140,8 @@ QStringList columnsOf(const Connection &c, const QString &table)
 void addMissingColumns(const Connection &c, const SchemaRegistry &registry)
 {
     const SqlDialect dialect = c.dialect();
+    const TableDef stepTable = schemaStepTable();
+    const TableDef version = versionTable();
     for (const ExpectedTable &t : buildExpectedTables(registry)) {
         if (!c.tableExists(t.name))
             continue;
@@ -161,8 +163,18 @@ void addMissingColumns(const Connection &c, const SchemaRegistry &registry)
                 throw StorageError(QStringLiteral("table %1 has no key column %2")
                                        .arg(t.name, col.name)
                                        .toStdString());
+            // The type this engine declares for the column; the scratch database's
+            // type text is SQLite's.
+            const TableDef *owner = def;
+            if (!owner && t.name.compare(kStepTable, Qt::CaseInsensitive) == 0)
+                owner = &stepTable;
+            else if (!owner && t.name.compare(version.name, Qt::CaseInsensitive) == 0)
+                owner = &version;
+            const ColumnDef *column = owner ? owner->column(col.name) : nullptr;
+            const QString type =
+                column ? dialect.columnType(column->type, column->size) : col.type;
             c.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                       .arg(dialect.quote(t.name), dialect.quote(col.name), col.type));
+                       .arg(dialect.quote(t.name), dialect.quote(col.name), type));
         }
     }
 }
@@ -362,8 +374,74 @@ QStringList compareWithSchema(const Connection &connection, const SchemaRegistry
     return problems;
 }
 
+void syncAutoKeys(const Connection &connection, const TableDef &table)
+{
+    const SqlDialect dialect = connection.dialect();
+    for (const ColumnDef &column : table.columns) {
+        if (column.type != ColumnType::AutoKey)
+            continue;
+        const QString sql = dialect.syncAutoKeyStatement(table.name, column.name);
+        if (!sql.isEmpty())
+            connection.exec(sql);
+    }
+}
+
+bool amcheckAvailable(const Connection &connection)
+{
+    return connection.dialect().engine() == SqlDialect::Engine::Postgres
+           && connection.scalar(QStringLiteral("SELECT 1 FROM pg_extension "
+                                               "WHERE extname = 'amcheck'"))
+                  .has_value();
+}
+
+namespace {
+
+// PostgreSQL keeps its files sound by itself (write-ahead log, page checksums when the
+// cluster has them); what can still be wrong is what a failed or interrupted command
+// leaves: a constraint added NOT VALID and never validated, an index whose concurrent
+// build failed. With the amcheck extension installed, every B-tree index of the schema is
+// also checked against its table.
+QStringList serverProblems(const Connection &connection)
+{
+    QStringList problems;
+    QSqlQuery constraints = connection.query(QStringLiteral(
+        "SELECT c.conrelid::regclass::text, c.conname FROM pg_constraint c "
+        "JOIN pg_namespace n ON n.oid = c.connamespace "
+        "WHERE n.nspname = current_schema() AND NOT c.convalidated ORDER BY 1, 2"));
+    while (constraints.next())
+        problems << QStringLiteral("table %1: constraint %2 not validated")
+                        .arg(constraints.value(0).toString(), constraints.value(1).toString());
+    QSqlQuery indexes = connection.query(QStringLiteral(
+        "SELECT i.indexrelid::regclass::text FROM pg_index i "
+        "JOIN pg_class c ON c.oid = i.indexrelid "
+        "JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = current_schema() AND NOT (i.indisvalid AND i.indisready) "
+        "ORDER BY 1"));
+    while (indexes.next())
+        problems << QStringLiteral("index %1 invalid").arg(indexes.value(0).toString());
+    if (amcheckAvailable(connection)) {
+        // bt_index_check raises an error that names the first index found corrupt.
+        try {
+            connection.query(QStringLiteral(
+                "SELECT bt_index_check(c.oid, true) FROM pg_index i "
+                "JOIN pg_class c ON c.oid = i.indexrelid "
+                "JOIN pg_am a ON a.oid = c.relam "
+                "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                "WHERE n.nspname = current_schema() AND a.amname = 'btree' "
+                "AND i.indisvalid AND i.indisready"));
+        } catch (const StorageError &e) {
+            problems << QString::fromStdString(e.what());
+        }
+    }
+    return problems;
+}
+
+} // namespace
+
 QStringList integrityProblems(const Connection &connection)
 {
+    if (connection.dialect().engine() == SqlDialect::Engine::Postgres)
+        return serverProblems(connection);
     const QString sql = connection.dialect().integrityCheckStatement();
     if (sql.isEmpty())
         return {};

@@ -152,7 +152,17 @@ std::vector<std::pair<QString, QStringList>> expectedColumns(const SchemaRegistr
 QStringList compareWithSchema(const Connection &connection, const SchemaRegistry &registry);
 
 // The database engine's own consistency check: empty when sound, else one text per
-// problem found.
+// problem found. SQLite: its integrity check of the whole file. PostgreSQL: constraints
+// left unvalidated and invalid indexes of the schema, and, when the amcheck extension is
+// installed, a check of every B-tree index against its table (a corrupt index stops the
+// check with a StorageError naming it).
 QStringList integrityProblems(const Connection &connection);
+
+// True on a PostgreSQL database with the amcheck extension installed.
+bool amcheckAvailable(const Connection &connection);
+
+// Moves the autoincrement counters of table past its largest keys, after rows were written
+// with their keys given (initial rows, a copied practice). Throws StorageError.
+void syncAutoKeys(const Connection &connection, const TableDef &table);
 
 } // namespace vt::storage

@@ -46,7 +46,8 @@ public:
     // Column type text, e.g. "INTEGER PRIMARY KEY AUTOINCREMENT" or "VARCHAR(30)".
     QString columnType(ColumnType type, int size) const;
 
-    // Identifier quoted for this engine (names with spaces, mixed case).
+    // Identifier quoted for this engine (names with spaces, mixed case). On PostgreSQL it is
+    // folded to lower case, as the server folds the unquoted names of the queries.
     QString quote(const QString &identifier) const;
 
     // Statements run once on every new connection. lockedExclusively: the connection
@@ -85,6 +86,14 @@ public:
     // once (waiting up to the busy timeout), so a transaction that read first can never
     // fail half-way with "database is locked" when it comes to write.
     QString beginWriteStatement() const;
+
+    // Statement that moves the autoincrement counter of table's key column past the
+    // largest key it holds, after rows were written with their keys given. Empty when the
+    // engine does so by itself (SQLite).
+    QString syncAutoKeyStatement(const QString &table, const QString &column) const;
+
+    // Query giving the names of the database's own tables, one a row.
+    QString tableListQuery() const;
 
     // Statement that empties a table and restarts its autoincrement counter.
     QStringList emptyTableStatements(const QString &table) const;

@@ -20,6 +20,12 @@
 //                                             counts and a digest per table are compared
 //                                             and printed (Copy.h)
 //
+// <folder> may be a PostgreSQL address instead (postgresql://host[:port]/dbname or
+// postgresql:///dbname?host=/socket/folder): the database must exist on the server, and
+// the tool works on its tables the same way; the password comes from the per-user
+// credentials file, never from the command line. check runs the server's own checks
+// (unvalidated constraints, invalid indexes, amcheck when installed).
+//
 // The database and its journal files are created 0600, or 0660 when VELTRA.INI of the
 // application folder has [Storage] GroupShared=1.
 //
@@ -32,6 +38,7 @@
 #include "InitialRows.h"
 #include "Modules.h"
 #include "SchemaRegistry.h"
+#include "ServerAddress.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,7 +89,7 @@ int usage()
 bool writableVersion(const QString &path, std::optional<double> *stored, QString *error)
 {
     stored->reset();
-    if (!QFileInfo::exists(path))
+    if (!vt::storage::isServerAddress(path) && !QFileInfo::exists(path))
         return true;
     Connection c;
     if (!c.openReadOnly(path, error))
@@ -96,9 +103,15 @@ bool writableVersion(const QString &path, std::optional<double> *stored, QString
     return true;
 }
 
+// The folder or the server address, as the tool prints it.
+QString shown(const QString &folder)
+{
+    return vt::storage::isServerAddress(folder) ? folder : QDir(folder).absolutePath();
+}
+
 int init(const QString &folder, const QString &alias)
 {
-    if (!QDir().mkpath(folder))
+    if (!vt::storage::isServerAddress(folder) && !QDir().mkpath(folder))
         return failure(QStringLiteral("cannot create %1").arg(folder));
     const QString path = vt::storage::databaseFile(folder);
     QString error;
@@ -114,21 +127,21 @@ int init(const QString &folder, const QString &alias)
         return failure(error);
     if (before && vt::storage::versionX10(*before) < vt::storage::kSchemaVersionX10)
         out(QStringLiteral("%1 : schema %2 migrated to %3")
-                .arg(QDir(folder).absolutePath())
+                .arg(shown(folder))
                 .arg(*before)
                 .arg(vt::storage::kSchemaVersion));
     const int added = vt::storage::loadInitialRows(c, registry, &error);
     if (added < 0)
         return failure(error);
     out(QStringLiteral("%1 : schema %2, %3 initial rows added")
-            .arg(QDir(folder).absolutePath())
+            .arg(shown(folder))
             .arg(vt::storage::kSchemaVersion)
             .arg(added));
     if (!alias.isEmpty()) {
         const QString app = vt::platform::applicationFolder();
         if (!vt::storage::AliasRegistry(app).setFolder(alias, folder))
             return failure(QStringLiteral("cannot register %1 in %2").arg(alias, app));
-        out(QStringLiteral("alias %1 -> %2").arg(alias, QDir(folder).absolutePath()));
+        out(QStringLiteral("alias %1 -> %2").arg(alias, shown(folder)));
     }
     return kExitOk;
 }
@@ -168,10 +181,14 @@ int check(const QString &folder)
     problems += int(differences.size());
     if (problems > 0)
         return failure(QStringLiteral("%1 problem(s) in %2").arg(problems).arg(folder));
-    out(QStringLiteral("%1 : schema %2, %3 tables, integrity ok")
-            .arg(QDir(folder).absolutePath())
+    out(QStringLiteral("%1 : schema %2, %3 tables, integrity ok%4")
+            .arg(shown(folder))
             .arg(*version)
-            .arg(vt::storage::expectedColumns(registry).size()));
+            .arg(vt::storage::expectedColumns(registry).size())
+            .arg(c.dialect().engine() == vt::storage::SqlDialect::Engine::Postgres
+                     ? (vt::storage::amcheckAvailable(c) ? QStringLiteral(" (amcheck)")
+                                                         : QStringLiteral(" (no amcheck)"))
+                     : QString()));
     return kExitOk;
 }
 
@@ -187,12 +204,12 @@ int info(const QString &folder)
                            {QStringLiteral("Data")});
     out(QStringLiteral("database : %1").arg(c.path()));
     out(QStringLiteral("version  : %1").arg(version ? version->toString() : QStringLiteral("-")));
-    const QStringList tables = c.db().tables(QSql::Tables);
-    QStringList sorted = tables;
+    QStringList sorted;
+    QSqlQuery tables = c.query(c.dialect().tableListQuery());
+    while (tables.next())
+        sorted << tables.value(0).toString();
     sorted.sort(Qt::CaseInsensitive);
     for (const QString &t : sorted) {
-        if (t.startsWith(QLatin1String("sqlite_")))
-            continue;
         const auto rows =
             c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.dialect().quote(t)));
         out(QStringLiteral("%1 %2").arg(t, -20).arg(rows ? rows->toLongLong() : 0));
@@ -269,7 +286,7 @@ int admin(const QString &folder, const QString &user)
     const QString path = vt::storage::databaseFile(folder);
     QString error;
     std::optional<double> version;
-    if (!QFileInfo::exists(path))
+    if (!vt::storage::isServerAddress(path) && !QFileInfo::exists(path))
         return failure(QStringLiteral("missing database file %1").arg(path));
     if (!writableVersion(path, &version, &error))
         return failure(error);
@@ -310,7 +327,9 @@ int main(int argc, char **argv)
             return failure(QString::fromUtf8(e.what()));
         }
     }
-    const QString folder = QFileInfo(args[1]).absoluteFilePath();
+    const QString folder = vt::storage::isServerAddress(args[1])
+                               ? args[1].trimmed()
+                               : QFileInfo(args[1]).absoluteFilePath();
     try {
         if (command == QLatin1String("init")) {
             QString alias;
