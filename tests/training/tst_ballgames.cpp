@@ -582,6 +582,32 @@ TEST_F(BallGames, RandomOrderNumbersTheBallsAfreshAtEachLoad)
     EXPECT_FALSE(crossDrawn());
 }
 
+TEST_F(BallGames, StopCancelsTheNextTargetsAppearance)
+{
+    // Two targets a second apart; the path stays on the first one.
+    const QString grid =
+        QStringLiteral("z1") + QString(QStringLiteral("xx")).repeated(62) + QStringLiteral("z2");
+    addLevel(kTypeTarget, QStringLiteral("Deux"),
+             grid + QStringLiteral(";0;0;0;0;0;0;10;30;10;1;30;255;0"));
+    auto game = window(kTypeTarget);
+    game->show();
+    QCoreApplication::processEvents();
+    auto &target = dynamic_cast<TfmTarget &>(*game);
+    const QSize field = game->playfield()->size();
+    m_route->setStops({stopAt(targetRect(0, field, ballPixels(30)).center(), field, 1.0)});
+    Stepper stopper([&] {
+        if (!target.round() || target.round()->caught() < 1 || !target.appearanceWaiting())
+            return false;
+        click(*game, QStringLiteral("B_Stop"));
+        return true;
+    });
+    click(*game, QStringLiteral("B_Lancer"));
+    EXPECT_EQ(game->state(), TfmGame::State::Idle);
+    EXPECT_FALSE(target.appearanceWaiting());
+    EXPECT_TRUE(target.ballPicture(1)->isHidden());
+    expectNoMoreReads();
+}
+
 // ---- Levels that do not hold together ------------------------------------------------
 
 TEST_F(BallGames, LevelTextsThatDoNotHoldTogetherAreRefusedAndNeverCrashAGame)

@@ -2,6 +2,7 @@
 
 #include "GameCatalogue.h"
 
+#include <QPushButton>
 #include <QTimer>
 
 #include <limits>
@@ -44,6 +45,9 @@ TfmTarget::TfmTarget(const games::GameContext &context, QWidget *parent)
     setWindowTitle(games::gameName(games::kTypeTarget));
     m_appearance->setSingleShot(true);
     connect(m_appearance, &QTimer::timeout, this, &TfmTarget::showNextTarget);
+    // A stopped game shows no more targets.
+    if (auto *stop = findChild<QPushButton *>(QStringLiteral("B_Stop")))
+        connect(stop, &QPushButton::clicked, m_appearance, &QTimer::stop);
 }
 
 bool TfmTarget::appearanceWaiting() const
