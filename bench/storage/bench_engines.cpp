@@ -130,7 +130,6 @@ struct StartedServer
 
 struct Bed
 {
-    std::unique_ptr<QCoreApplication> app; // Qt SQL loads its drivers through it
     Engine engine = Engine::Sqlite;
     QTemporaryDir folder;
     StartedServer server;
@@ -142,15 +141,6 @@ struct Bed
     QString plan;
     bool planUsesIndex = false;
     quint32 stored = 0;
-
-    Bed()
-    {
-        static int argc = 1;
-        static char name[] = "bench_engines";
-        static char *argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            app = std::make_unique<QCoreApplication>(argc, argv);
-    }
 
     bool startServer()
     {
@@ -230,9 +220,10 @@ struct Bed
     }
 };
 
+std::unique_ptr<Bed> beds[2];
+
 Bed &bed(Engine engine)
 {
-    static std::unique_ptr<Bed> beds[2];
     std::unique_ptr<Bed> &b = beds[engine == Engine::Sqlite ? 0 : 1];
     if (!b) {
         b = std::make_unique<Bed>();
@@ -350,3 +341,19 @@ void searchByName(benchmark::State &state, Engine engine)
 }();
 
 } // namespace
+
+// The beds go before the application object (Qt SQL loads its drivers through it) and
+// before the program ends: connections closed, a server started here stopped. Left to the
+// end of the process, Qt's own objects could go first.
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (std::unique_ptr<Bed> &b : beds)
+        b.reset();
+    return 0;
+}
