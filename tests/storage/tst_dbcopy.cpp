@@ -173,8 +173,17 @@ int rowsIn(const QString &folder)
     return rows;
 }
 
+// The test program runs twice: on data folders alone, and with the test server, where
+// only the round trip through it runs.
+bool withServer()
+{
+    return !vt::test::testServer().isEmpty();
+}
+
 TEST(DbCopy, SqliteToSqliteIsIdenticalTableByTable)
 {
+    if (withServer())
+        GTEST_SKIP() << "data folders alone: run by tst_dbcopy";
     Practice practice;
     const QString target = practice.emptyTarget("COPY");
 
@@ -198,6 +207,8 @@ TEST(DbCopy, SqliteToSqliteIsIdenticalTableByTable)
 // What the copy refuses, before writing anything or by rolling back what it wrote.
 TEST(DbCopy, RefusesWhatItCannotCopyWhole)
 {
+    if (withServer())
+        GTEST_SKIP() << "data folders alone: run by tst_dbcopy";
     enum class Target { New, Initialised, InitialisedAndEmptied };
     struct Case
     {
@@ -265,6 +276,37 @@ TEST(DbCopy, RefusesWhatItCannotCopyWhole)
     EXPECT_EQ(tool({"copy", "CLINIC", "SAME"}).status, 1);
     EXPECT_EQ(tool({"copy", "CLINIC", "NOWHERE"}).status, 1);
     EXPECT_EQ(tool({"copy", "CLINIC"}).status, 2);
+}
+
+// SQLite -> PostgreSQL -> SQLite gives the practice back identical, and the server hands
+// out no key of the source again.
+TEST(DbCopy, ThroughPostgresAndBackIsIdentical)
+{
+    if (!withServer())
+        GTEST_SKIP() << "needs the test server: run by tst_dbcopy_pg";
+    Practice practice;
+    vt::test::TempServerDatabase server;
+    ASSERT_FALSE(server.address().isEmpty()) << server.error().toStdString();
+    practice.registerAlias("SERVER", server.address());
+    const QString back = practice.emptyTarget("BACK");
+
+    ToolRun r = tool({"copy", "CLINIC", "SERVER"});
+    ASSERT_EQ(r.status, 0) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains("every table reads back identical")) << r.output.toStdString();
+    r = tool({"check", server.address()});
+    EXPECT_EQ(r.status, 0) << r.output.toStdString();
+    r = tool({"copy", "SERVER", "BACK"});
+    ASSERT_EQ(r.status, 0) << r.output.toStdString();
+    expectIdentical(practice.source, back);
+
+    EXPECT_EQ(tool({"copy", "CLINIC", "SERVER"}).status, 1);
+    Connection c;
+    QString error;
+    ASSERT_TRUE(c.open(server.address(), false, &error)) << error.toStdString();
+    c.exec("INSERT INTO Posturo (TypeAcq) VALUES (6)");
+    EXPECT_EQ(c.scalar("SELECT MAX(ID_Acq) FROM Posturo")->toInt(), 7);
+    c.exec("INSERT INTO Patient (NOM, PRENOM) VALUES ('NOUVEAU', 'Jean')");
+    EXPECT_EQ(c.scalar("SELECT MAX(PK_PAT) FROM Patient")->toInt(), 4);
 }
 
 } // namespace

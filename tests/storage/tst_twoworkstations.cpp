@@ -74,7 +74,13 @@ void collect(const QString &output, Reported *r)
 TEST(TwoWorkstations, RecordAtTheSameTimeWithoutLossOrDuplicate)
 {
     vt::test::TempAppFolder app;
+    std::unique_ptr<vt::test::TempServerDatabase> server;
     QString location = app.file("clinic");
+    if (!vt::test::testServer().isEmpty()) {
+        server = std::make_unique<vt::test::TempServerDatabase>();
+        ASSERT_FALSE(server->address().isEmpty()) << server->error().toStdString();
+        location = server->address();
+    }
     const QString initFailure = run({"init", location});
     ASSERT_TRUE(initFailure.isEmpty()) << initFailure.toStdString();
     {

@@ -92,10 +92,9 @@ bool isCopied(const std::vector<TableDef> &tables, const QString &name)
 QStringList tablesOf(const Connection &c)
 {
     QStringList names;
-    for (const QString &t : c.db().tables(QSql::Tables))
-        if (!t.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
-            names << t;
-    names.sort(Qt::CaseInsensitive);
+    QSqlQuery q = c.query(c.dialect().tableListQuery());
+    while (q.next())
+        names << q.value(0).toString();
     return names;
 }
 
