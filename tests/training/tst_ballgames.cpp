@@ -296,6 +296,9 @@ TEST_F(BallGames, ALevelDefinedInTheEditorIsPlayedToItsEndWithEveryBallInOrder)
         choose(*param, QStringLiteral("cbType"), QStringLiteral("Cercle"));
         choose(*param, QStringLiteral("cbNombreBalles"), QStringLiteral("4"));
         choose(*param, QStringLiteral("cbDistance"), QStringLiteral("60"));
+        // Four balls: the boxes of the twelve others are hidden.
+        EXPECT_FALSE(child<QLineEdit>(*param, QStringLiteral("edBalle4"))->isHidden());
+        EXPECT_TRUE(child<QLineEdit>(*param, QStringLiteral("edBalle5"))->isHidden());
         // Speed and trail are hidden in the absolute mode.
         EXPECT_TRUE(child<QComboBox>(*param, QStringLiteral("cbVitesse"))->isHidden());
         EXPECT_TRUE(child<QComboBox>(*param, QStringLiteral("cbChenille"))->isHidden());

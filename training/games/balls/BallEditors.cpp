@@ -158,9 +158,10 @@ private:
 class ClockPreview : public QWidget
 {
 public:
-    ClockPreview(const QColor &background, QWidget *parent)
+    ClockPreview(const QColor &background, const QString &appFolder, QWidget *parent)
         : QWidget(parent)
         , m_background(background)
+        , m_appFolder(appFolder)
     {
         setObjectName(QStringLiteral("pbApercu"));
         setFixedSize(kPreviewSidePx, kPreviewSidePx);
@@ -186,7 +187,7 @@ protected:
         painter.drawLine(width() / 2, 0, width() / 2, height());
         if (m_count <= 0)
             return;
-        const QPixmap ball = ballPixmap(QString(), int(m_colour), kPreviewBallPx);
+        const QPixmap ball = ballPixmap(m_appFolder, int(m_colour), kPreviewBallPx);
         QFont numbers = font();
         numbers.setBold(true);
         painter.setFont(numbers);
@@ -201,6 +202,7 @@ protected:
 
 private:
     QColor m_background;
+    QString m_appFolder;
     ClockLayout m_layout = ClockLayout::Circle;
     int m_count = 0;
     int m_distance = kDistanceMin;
@@ -335,7 +337,7 @@ TfmClockParam::TfmClockParam(const games::GameContext &context, QWidget *parent)
         new ColourButton(QStringLiteral("pnCouleurBalles"), ColourButton::Chooser::Panels, group);
     paramForm()->addRow(tr("Couleur Balles :"), m_ballColour);
 
-    m_preview = new ClockPreview(context.playfield, this);
+    m_preview = new ClockPreview(context.playfield, context.appFolder, this);
     previewArea()->addWidget(m_preview);
     previewArea()->addStretch(1);
 
@@ -343,7 +345,10 @@ TfmClockParam::TfmClockParam(const games::GameContext &context, QWidget *parent)
         fillBallCounts();
         updatePreview();
     });
-    connect(m_count, &QComboBox::currentTextChanged, this, &TfmClockParam::updatePreview);
+    connect(m_count, &QComboBox::currentTextChanged, this, [this] {
+        updateNumberBoxes();
+        updatePreview();
+    });
     connect(m_distance, &QComboBox::currentTextChanged, this, &TfmClockParam::updatePreview);
     connect(m_random, &QCheckBox::toggled, this, &TfmClockParam::updateNumberBoxes);
     clearValues();
@@ -374,8 +379,13 @@ void TfmClockParam::updatePreview()
 
 void TfmClockParam::updateNumberBoxes()
 {
-    for (QLineEdit *box : m_numbers)
+    // Only the boxes of the balls on the playfield show (all of them before a count).
+    const int count = m_count->currentText().toInt();
+    for (int k = 0; k < kClockBalls; ++k) {
+        QLineEdit *box = m_numbers[size_t(k)];
         box->setReadOnly(m_random->isChecked());
+        box->setVisible(count <= 0 || k < count);
+    }
 }
 
 void TfmClockParam::clearValues()
@@ -438,7 +448,7 @@ QStringList TfmClockParam::collectValues() const
     for (int k = 0; k < kClockBalls; ++k) {
         const QString typed = m_numbers[size_t(k)]->text().trimmed();
         // A hidden ball carries its own position; an empty box of a visible one, none.
-        if (k >= count && (typed.isEmpty() || m_random->isChecked()))
+        if (count > 0 && k >= count)
             numbers += QStringLiteral("%1").arg(k + 1, kDigitsPerBall, 10, QLatin1Char('0'));
         else
             numbers += typed.rightJustified(kDigitsPerBall, QLatin1Char('0'), true);
