@@ -435,10 +435,15 @@ void ComparePage::syncButtons()
 
 void ComparePage::refresh()
 {
-    for (int k = 0; k < kFrames; ++k)
-        drawFrame(k);
+    drawFrames();
     updateLabels();
     updateRatios();
+}
+
+void ComparePage::drawFrames()
+{
+    for (int k = 0; k < kFrames; ++k)
+        drawFrame(k);
 }
 
 void ComparePage::showEvent(QShowEvent *event)
@@ -530,7 +535,7 @@ void ComparePage::navigate(int how)
             return;
         }
     }
-    refresh();
+    drawFrames();
 }
 
 void ComparePage::setAnimating(bool on)

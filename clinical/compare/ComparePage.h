@@ -57,9 +57,11 @@ public:
     // last call go into their own frames as far as the layout has room, frames of
     // measures that left the set are emptied; buttons, frames and ratios follow.
     void measuresChanged();
-    // The frames drawn again and the ratios recomputed (images, filter, reference or
-    // colours changed).
+    // The frames drawn again and the ratios recomputed (filter, reference or colours
+    // changed).
     void refresh();
+    // The frames drawn again at the measures' current images (navigation, animation).
+    void drawFrames();
 
     // B_CadreClick: four frames (true) or two. Empties the frames, puts measure 1 into A
     // and asks for slot 1 to become active.
