@@ -1006,10 +1006,6 @@
         <translation>ZedizevUze</translation>
     </message>
     <message>
-        <source>Mesure %1</source>
-        <translation>Measure %1</translation>
-    </message>
-    <message>
         <source>Ouvrir</source>
         <translation>Open</translation>
     </message>

@@ -1006,10 +1006,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Mesure %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Ouvrir</source>
         <translation type="unfinished"></translation>
     </message>

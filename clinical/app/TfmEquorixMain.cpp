@@ -1,5 +1,6 @@
 #include "TfmEquorixMain.h"
 
+#include "ComparePage.h"
 #include "TfmGraph.h"
 #include "TfmSpectral.h"
 
@@ -772,20 +773,31 @@ QWidget *TfmEquorixMain::buildComparePage()
             &QToolButton::clicked, this, &TfmEquorixMain::B_LoadClick);
     markLater(newToolButton(bar, QStringLiteral("B_Comp_Print"), tr("Imprimer"), tr("Imprimer")));
     layout->addWidget(bar);
-    auto *frames = new QGridLayout;
-    frames->setContentsMargins(6, 6, 6, 6);
-    const char *const kFrames[] = {"A", "B", "C", "D"};
-    for (int i = 0; i < 4; ++i) {
-        auto *frame = new QGroupBox(tr("Mesure %1").arg(QLatin1String(kFrames[i])), page);
-        frame->setObjectName(QStringLiteral("gbCompare%1").arg(QLatin1String(kFrames[i])));
-        auto *frameLayout = new QVBoxLayout(frame);
-        auto *drawing = new SquareBox(QStringLiteral("pbDessin%1").arg(i + 3), frame);
-        m_drawingBoxes[static_cast<size_t>(i + 2)] = drawing->square();
-        frameLayout->addWidget(drawing);
-        frames->addWidget(frame, i / 2, i % 2);
-    }
-    layout->addLayout(frames, 1);
+    m_compareHost = new QWidget(page);
+    m_compareHost->setObjectName(QStringLiteral("P_Comp_Host"));
+    auto *host = new QVBoxLayout(m_compareHost);
+    host->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_compareHost, 1);
     return page;
+}
+
+void TfmEquorixMain::createComparePage()
+{
+    m_comparePage =
+        new ComparePage(*m_measures, m_data->database(), m_options.appFolder, m_compareHost);
+    m_compareHost->layout()->addWidget(m_comparePage);
+    for (int k = 0; k < ComparePage::kFrames; ++k)
+        m_drawingBoxes[static_cast<size_t>(2 + k)] = m_comparePage->frameBox(k);
+    connect(m_comparePage, &ComparePage::measureActivated, this, [this](int slot) {
+        m_measures->setActiveSlot(slot);
+        m_graphForm->measuresChanged();
+        updateTitle();
+    });
+    // A protocol run empties the set and loads its measures.
+    connect(m_run.get(), &ProtocolRun::measureSetCleared, m_comparePage,
+            &ComparePage::measuresChanged);
+    connect(m_run.get(), &ProtocolRun::measuresLoaded, m_comparePage,
+            &ComparePage::measuresChanged);
 }
 
 QWidget *TfmEquorixMain::buildRapportPage()
@@ -863,6 +875,7 @@ bool TfmEquorixMain::formCreate()
     m_zoomY = 0;
     m_zoomScale = 1.0f;
     createGraphForm();
+    createComparePage();
     m_examForm = new TfmExamen(m_data);
     m_examForm->setAcquisitionsAllowed(m_acquisitionsAllowed);
     connect(m_examForm, &TfmExamen::validated, this, &TfmEquorixMain::examinationValidated);
@@ -1755,6 +1768,8 @@ int TfmEquorixMain::loadMeasures(const QList<int> &measureKeys)
         practice::messages::error(message, this);
     if (m_graphForm)
         m_graphForm->measuresChanged();
+    if (m_comparePage)
+        m_comparePage->measuresChanged();
     updateTitle();
     return loaded;
 }

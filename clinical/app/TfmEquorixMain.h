@@ -41,6 +41,7 @@ class TF_Data;
 
 namespace clinical {
 
+class ComparePage;
 class ProtocolRun;
 class TfmExamen;
 class TfmSplash;
@@ -244,6 +245,8 @@ private:
 
     // Graph page.
     void createGraphForm();
+    // Comparison page.
+    void createComparePage();
 
     // Acquisition page.
     void modifyMeasure();
@@ -317,6 +320,10 @@ private:
     TfmInfosFFT *m_infosFFT = nullptr;
     TfmPicsFFT *m_picsFFT = nullptr;
     QWidget *m_examHost = nullptr;
+
+    // Comparison page.
+    QWidget *m_compareHost = nullptr;
+    ComparePage *m_comparePage = nullptr;
 
     // Acquisition page.
     QLabel *m_acqPatient = nullptr;

@@ -6,6 +6,7 @@
 //
 // The library fixes its application folder when it is loaded, so every test works in the
 // one folder ctest gives this program (EQUORIX_HOME), made anew for each test.
+#include "ComparePage.h"
 #include "EquoraStart.h"
 #include "EquoraWindowFixture.h"
 #include "LoadExaminations.h"
@@ -152,6 +153,15 @@ TEST_F(EquoraLoad, EachResultOpensItsPageAndAppendsTheChosenMeasures)
         EXPECT_EQ(loaded, c.loaded);
         EXPECT_TRUE(takeShown().isEmpty());
     }
+    // The comparison frames took the measures as they came: 1 and 2, then 3 on its page;
+    // a click on frame B makes its measure active there.
+    auto *compare = window->findChild<clinical::ComparePage *>();
+    ASSERT_NE(compare, nullptr);
+    EXPECT_EQ(compare->cell(0), 1);
+    EXPECT_EQ(compare->cell(1), 2);
+    EXPECT_EQ(compare->cell(2), 3);
+    QTest::mouseClick(compare->frameBox(1), Qt::LeftButton);
+    EXPECT_EQ(window->measureSet().activeSlot(), 2);
     ASSERT_TRUE(window->changePage(TfmEquorixMain::PageAnalyse));
     EXPECT_TRUE(analysis->isVisible());
     screenshot(*window, QStringLiteral("equora_after_search"));
