@@ -49,7 +49,7 @@ const QString kFinished = QStringLiteral("Partie terminée ! Voulez-vous rejouer
 const QString kNotPlayable = QStringLiteral("Ce niveau ne peut pas être joué : ");
 constexpr int kUser = 1;
 // How long the path stays on each ball, and on the centre, in seconds.
-constexpr double kDwellOnBallS = 0.5;
+constexpr double kDwellOnBallS = 0.6;
 constexpr double kDwellOnCentreS = 0.5;
 // A target appears a second after the return; the path waits a little longer on it.
 constexpr double kDwellOnTargetS = 1.3;
