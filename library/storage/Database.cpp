@@ -325,12 +325,44 @@ std::optional<QVariant> Connection::scalar(const QString &sql,
     return q.value(0);
 }
 
+bool Connection::reconnectIfLost() const
+{
+    QSqlDatabase database = db();
+    if (SqlDialect::of(database).engine() != SqlDialect::Engine::Postgres)
+        return false;
+    {
+        QSqlQuery ping(database);
+        if (ping.exec(QStringLiteral("SELECT 1")))
+            return false;
+    }
+    // The driver keeps host, user and password: opening again dials the server anew.
+    database.close();
+    if (!database.open())
+        return false;
+    for (const QString &sql : SqlDialect::of(database).connectionSettings(false, kBusyTimeoutMs)) {
+        QSqlQuery q(database);
+        if (!q.exec(sql))
+            return false;
+    }
+    return true;
+}
+
 Transaction::Transaction(const Connection &connection) : m_db(connection.db())
 {
     const QString begin = SqlDialect::of(m_db).beginWriteStatement();
     QSqlQuery q(m_db);
-    if (!q.exec(begin))
-        throwStatementError(m_db, begin, q.lastError());
+    if (q.exec(begin))
+        return;
+    const QSqlError error = q.lastError();
+    // A server connection lost since the last write (server restarted, network cut) is
+    // opened again once: the transaction it was in, if any, was rolled back by the server.
+    if (connection.reconnectIfLost()) {
+        QSqlQuery again(m_db);
+        if (again.exec(begin))
+            return;
+        throwStatementError(m_db, begin, again.lastError());
+    }
+    throwStatementError(m_db, begin, error);
 }
 
 Transaction::~Transaction()

@@ -75,6 +75,11 @@ public:
 
     bool tableExists(const QString &table) const;
 
+    // On a server connection that no longer answers (server restarted, network cut), opens
+    // it again with the same settings; true when it did. The server rolled back whatever
+    // transaction the lost connection was in. False on SQLite and on a live connection.
+    bool reconnectIfLost() const;
+
     // How long a write waits for another connection's lock from now on, ms
     // (kBusyTimeoutMs when opened).
     void setBusyTimeout(int ms) const;
@@ -115,7 +120,9 @@ private:
                                       const QSqlError &error);
 
 // One transaction: commit() makes it durable; destroying it uncommitted rolls it back, so
-// a failure half-way leaves no half-written row.
+// a failure half-way leaves no half-written row. A server connection lost before it begins
+// is opened again (Connection::reconnectIfLost); one lost inside it makes the next
+// statement or commit throw, and the server keeps nothing of it.
 class Transaction
 {
 public:

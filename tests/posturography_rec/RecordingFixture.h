@@ -61,6 +61,7 @@ protected:
         devices::releaseForcePlate();
         m_window.reset();
         m_sim.reset();
+        m_server.reset();
     }
 
     // Starts a plate of linkType, writes VELTRA.INI and initialises the library.
@@ -85,9 +86,18 @@ protected:
                 .toUtf8());
         ASSERT_TRUE(m_sim->writePortsEntry(ini.toStdString(), kSimPort));
         state().relocate(m_app.path());
-        const QString data = m_app.file(QStringLiteral("clinic"));
-        if (!QFileInfo::exists(data + "/equorix.sqlite"))
+        QString data = m_app.file(QStringLiteral("clinic"));
+        if (!testServer().isEmpty()) {
+            // The tables on the test run's server, the files in the folder.
+            if (!m_server) {
+                m_server = std::make_unique<TempServerDatabase>();
+                ASSERT_FALSE(m_server->address().isEmpty()) << m_server->error().toStdString();
+                createDataFolder(m_server->address());
+            }
+            data = m_server->address();
+        } else if (!QFileInfo::exists(data + "/equorix.sqlite")) {
             createDataFolder(data);
+        }
         ASSERT_TRUE(storage::AliasRegistry(m_app.path()).setFolder(QStringLiteral("EQUORIX"), data));
         ASSERT_EQ(VTCheckDBVersion("EQUORIX", 0, 25), 1);
         if (!m_window) {
@@ -144,6 +154,7 @@ protected:
 
     TempAppFolder m_app;
     std::unique_ptr<fpsim::ForcePlateSim> m_sim;
+    std::unique_ptr<TempServerDatabase> m_server; // the tables on the test run's server
     std::unique_ptr<QWidget> m_window;
 };
 

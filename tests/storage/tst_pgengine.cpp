@@ -124,6 +124,46 @@ TEST_F(PgEngine, CheckRunsAmcheckWhenInstalled)
     EXPECT_TRUE(r.output.contains("(amcheck)")) << r.output.toStdString();
 }
 
+// Counts rows of table through a connection of its own.
+int rowsIn(const QString &address, const char *table)
+{
+    vt::storage::Connection c;
+    if (!c.open(address, false, nullptr))
+        return -1;
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table))->toInt();
+}
+
+TEST_F(PgEngine, ConnectionLostMidTransactionKeepsNothingAndTheNextReconnects)
+{
+    ASSERT_EQ(tool({"init", m_db.address()}).status, 0);
+    vt::storage::Connection c;
+    vt::storage::Connection admin;
+    ASSERT_TRUE(c.open(m_db.address(), false, nullptr));
+    ASSERT_TRUE(admin.open(m_db.address(), false, nullptr));
+    const int pid = c.scalar("SELECT pg_backend_pid()")->toInt();
+    {
+        vt::storage::Transaction tx(c);
+        c.exec("INSERT INTO Posturo (TypeAcq) VALUES (?)", {6});
+        c.exec("INSERT INTO Data (TypeAcq) VALUES (?)", {1});
+        // What a server restart or a cut network does to the workstation's connection.
+        admin.exec("SELECT pg_terminate_backend(?)", {pid});
+        const QDeadlineTimer deadline(30000);
+        while (admin.scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?", {pid})
+                       ->toInt()
+                   > 0
+               && !deadline.hasExpired())
+            QThread::msleep(10);
+        EXPECT_THROW(tx.commit(), vt::storage::StorageError);
+    }
+    EXPECT_EQ(rowsIn(m_db.address(), "Posturo"), 0);
+    EXPECT_EQ(rowsIn(m_db.address(), "Data"), 0);
+
+    vt::storage::Transaction tx(c);
+    c.exec("INSERT INTO Posturo (TypeAcq) VALUES (?)", {6});
+    tx.commit();
+    EXPECT_EQ(rowsIn(m_db.address(), "Posturo"), 1);
+}
+
 TEST_F(PgEngine, MissingDatabaseFailsWithTheReason)
 {
     const QString address =
