@@ -1,5 +1,5 @@
 // A frame that keeps one child square and centred whatever its own size: the drawing
-// panels of the acquisition and analysis pages, into which the library draws.
+// panels of the acquisition, analysis and comparison pages, into which the library draws.
 #pragma once
 
 #include <QWidget>
