@@ -108,6 +108,18 @@ void TMesures::clear()
     m_messages.clear();
 }
 
+void TMesures::unload(int i)
+{
+    if (!validSlot(i) || i > m_count)
+        return;
+    for (int k = i; k < m_count; ++k)
+        mutableSlot(k) = slot(k + 1);
+    clearSlot(m_count);
+    --m_count;
+    m_active = std::clamp(m_active, 1, std::max(m_count, 1));
+    tellLibrary();
+}
+
 int TMesures::load(const QList<int> &measureKeys)
 {
     m_messages.clear();

@@ -85,6 +85,10 @@ public:
     void copySlot(int to, int from);
     // Empties the set (before a protocol run).
     void clear();
+    // Slot i leaves the set: the later loaded slots move one place down (copy slot), the
+    // last one is cleared and the count decreases; the active slot stays where it is unless
+    // it lay beyond the new count. Then tells the library.
+    void unload(int i);
 
     // Appends the measures (keys of "Mesure") after the loaded ones, in order, as far as
     // the slots go. A measure that is not Equora's stops the load there (what was loaded
