@@ -1,5 +1,6 @@
 #include "TfmEquorixMain.h"
 
+#include "AnalysisPage.h"
 #include "ComparePage.h"
 #include "TfmGraph.h"
 #include "TfmSpectral.h"
@@ -707,9 +708,12 @@ QWidget *TfmEquorixMain::buildAnalysePage()
     markLater(save);
     save->setVisible(m_options.equora.link);
     layout->addWidget(bar);
-    auto *drawing = new SquareBox(QStringLiteral("pbDessin2"), page);
-    m_drawingBoxes[1] = drawing->square();
-    layout->addWidget(drawing, 1);
+    m_analysisBar = bar;
+    m_analysisHost = new QWidget(page);
+    m_analysisHost->setObjectName(QStringLiteral("P_Ana_Host"));
+    auto *host = new QVBoxLayout(m_analysisHost);
+    host->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_analysisHost, 1);
     return page;
 }
 
@@ -743,11 +747,6 @@ void TfmEquorixMain::createGraphForm()
     m_picsFFT = new TfmPicsFFT(*m_measures, *m_graphForm, this);
     // The analysis window changes the title.
     connect(m_graphForm, &TfmGraph::windowApplied, this, &TfmEquorixMain::updateTitle);
-    connect(m_graphForm, &TfmGraph::measureClicked, this, [this](int slot) {
-        m_measures->setActiveSlot(slot);
-        m_graphForm->measuresChanged();
-        updateTitle();
-    });
     connect(m_graphForm, &TfmGraph::referenceChanged, this,
             [this](int kind) { m_measures->setReferenceKind(uint8_t(kind)); });
     connect(m_graphForm, &TfmGraph::spectralWindowRequested, this, [this](bool peaks) {
@@ -760,6 +759,41 @@ void TfmEquorixMain::createGraphForm()
         m_infosFFT->setSpectrumOptions(output, window);
         m_picsFFT->setSpectrumOptions(output, window);
     });
+}
+
+void TfmEquorixMain::createAnalysisPage()
+{
+    m_analysisPage =
+        new AnalysisPage(*m_measures, m_data->database(), m_options.appFolder, m_analysisHost);
+    m_analysisHost->layout()->addWidget(m_analysisPage);
+    m_drawingBoxes[1] = m_analysisPage->drawingBox();
+    if (auto *bar = qobject_cast<QBoxLayout *>(m_analysisBar->layout()))
+        bar->insertWidget(bar->count() - 1, m_analysisPage->toolbarControls());
+    if (auto *bar = qobject_cast<QBoxLayout *>(m_graphBar->layout())) {
+        bar->insertWidget(bar->count() - 1, m_analysisPage->graphFilterControls());
+        m_analysisPage->graphFilterControls()->show();
+    }
+    // The graph page's measure buttons, reference and filters follow the analysis page.
+    m_analysisPage->setGraphForm(m_graphForm);
+    connect(m_analysisPage, &AnalysisPage::activeSlotChanged, this, &TfmEquorixMain::updateTitle);
+    connect(m_analysisPage, &AnalysisPage::measureSetChanged, this, [this] {
+        m_comparePage->measuresChanged();
+        updateTitle();
+    });
+    // Menu commands stop the animation.
+    for (QMenu *menu : m_menu->findChildren<QMenu *>())
+        connect(menu, &QMenu::aboutToShow, m_analysisPage, &AnalysisPage::stopAnimation);
+}
+
+void TfmEquorixMain::measureSetChanged()
+{
+    if (m_graphForm)
+        m_graphForm->measuresChanged();
+    if (m_analysisPage)
+        m_analysisPage->measuresChanged();
+    if (m_comparePage)
+        m_comparePage->measuresChanged();
+    updateTitle();
 }
 
 QWidget *TfmEquorixMain::buildComparePage()
@@ -793,11 +827,6 @@ void TfmEquorixMain::createComparePage()
         m_graphForm->measuresChanged();
         updateTitle();
     });
-    // A protocol run empties the set and loads its measures.
-    connect(m_run.get(), &ProtocolRun::measureSetCleared, m_comparePage,
-            &ComparePage::measuresChanged);
-    connect(m_run.get(), &ProtocolRun::measuresLoaded, m_comparePage,
-            &ComparePage::measuresChanged);
 }
 
 QWidget *TfmEquorixMain::buildRapportPage()
@@ -871,11 +900,9 @@ bool TfmEquorixMain::formCreate()
     m_measures = std::make_unique<TMesures>(m_data->database());
     m_measures->setDateFormat(m_data->dateFormat());
     createProtocolRun();
-    m_zoomX = 0;
-    m_zoomY = 0;
-    m_zoomScale = 1.0f;
     createGraphForm();
     createComparePage();
+    createAnalysisPage();
     m_examForm = new TfmExamen(m_data);
     m_examForm->setAcquisitionsAllowed(m_acquisitionsAllowed);
     connect(m_examForm, &TfmExamen::validated, this, &TfmEquorixMain::examinationValidated);
@@ -1055,6 +1082,9 @@ void TfmEquorixMain::onTabChanged(int index)
         else if (index == PageComparaison)
             m_savedActive = m_measures->activeSlot();
     }
+    // Page changes stop the animation.
+    if (m_analysisPage)
+        m_analysisPage->stopAnimation();
     m_page = index;
     pageChange(index);
 }
@@ -1063,11 +1093,12 @@ void TfmEquorixMain::pageChange(int page)
 {
     if (page == PageAcquisition)
         preselectProtocol();
-    if (page != PageAnalyse) {
-        m_zoomX = 0;
-        m_zoomY = 0;
-        m_zoomScale = 1.0f;
-    }
+    // The analysis drawing's zoom lasts while its page is shown.
+    if (page != PageAnalyse && m_analysisPage)
+        m_analysisPage->resetZoom();
+    // The active measure may have changed on another page.
+    if (page == PageAnalyse && m_analysisPage)
+        m_analysisPage->measuresChanged();
     if (page == PageAcquisition)
         refreshAcquisitionPage();
     if (page == PageGraphes)
@@ -1239,9 +1270,10 @@ void TfmEquorixMain::createProtocolRun()
     connect(m_run.get(), &ProtocolRun::busyChanged, this, &TfmEquorixMain::setAcquisitionBusy);
     connect(m_run.get(), &ProtocolRun::examinationChanged, this,
             &TfmEquorixMain::showExamination);
-    connect(m_run.get(), &ProtocolRun::measureSetCleared, this, &TfmEquorixMain::updateTitle);
+    connect(m_run.get(), &ProtocolRun::measureSetCleared, this,
+            &TfmEquorixMain::measureSetChanged);
     connect(m_run.get(), &ProtocolRun::measuresLoaded, this, [this] {
-        updateTitle();
+        measureSetChanged();
         changePage(PageAnalyse);
     });
     connect(m_run.get(), &ProtocolRun::patientWeightStored, this, [this] {
@@ -1763,14 +1795,12 @@ void TfmEquorixMain::deleteMeasure()
 
 int TfmEquorixMain::loadMeasures(const QList<int> &measureKeys)
 {
+    if (m_analysisPage)
+        m_analysisPage->stopAnimation();
     const int loaded = m_measures->load(measureKeys);
     for (const QString &message : m_measures->messages())
         practice::messages::error(message, this);
-    if (m_graphForm)
-        m_graphForm->measuresChanged();
-    if (m_comparePage)
-        m_comparePage->measuresChanged();
-    updateTitle();
+    measureSetChanged();
     return loaded;
 }
 
@@ -1792,6 +1822,8 @@ void TfmEquorixMain::B_NewClick()
 
 void TfmEquorixMain::B_LoadClick()
 {
+    if (m_analysisPage)
+        m_analysisPage->stopAnimation();
     const int page = currentPage();
     // The analysis drawing is hidden while the dialog is open.
     QWidget *analysis = m_drawingBoxes[1];
@@ -2093,6 +2125,8 @@ void TfmEquorixMain::mnuProposClick()
 
 void TfmEquorixMain::closeEvent(QCloseEvent *event)
 {
+    if (m_analysisPage)
+        m_analysisPage->stopAnimation();
     if (anyEditing()) {
         warn(editingMessage(), this);
         event->ignore();

@@ -45,6 +45,7 @@ class ComparePage;
 class ProtocolRun;
 class TfmExamen;
 class TfmSplash;
+class AnalysisPage;
 class TfmGraph;
 class TfmInfosFFT;
 class TfmPicsFFT;
@@ -105,6 +106,7 @@ public:
     TMesures &measureSet() { return *m_measures; }
     TfmExamen *examForm() const { return m_examForm; }
     TfmGraph *graphForm() const { return m_graphForm; }
+    AnalysisPage *analysisPage() const { return m_analysisPage; }
     TfmSplash *splash();
     const Options &options() const { return m_options; }
 
@@ -243,8 +245,10 @@ private:
     void deleteExamination();
     void examinationValidated(int examKey, bool created);
 
-    // Graph page.
+    // Graph and analysis pages, and what follows a change of the measure set.
     void createGraphForm();
+    void createAnalysisPage();
+    void measureSetChanged();
     // Comparison page.
     void createComparePage();
 
@@ -284,10 +288,6 @@ private:
     bool m_newPatient = false;
     bool m_newExamination = false; // the examination being edited came from "Nouveau"
     ProtocolRow m_protocol;
-    // Zoom of the analysis drawing: offsets in pixels and scale.
-    int16_t m_zoomX = 0;
-    int16_t m_zoomY = 0;
-    float m_zoomScale = 1.0f;
 
     QMenuBar *m_menu = nullptr;
     QMenu *m_mnuFichiers = nullptr;
@@ -320,6 +320,11 @@ private:
     TfmInfosFFT *m_infosFFT = nullptr;
     TfmPicsFFT *m_picsFFT = nullptr;
     QWidget *m_examHost = nullptr;
+
+    // Analysis page.
+    QFrame *m_analysisBar = nullptr;
+    QWidget *m_analysisHost = nullptr;
+    AnalysisPage *m_analysisPage = nullptr;
 
     // Comparison page.
     QWidget *m_compareHost = nullptr;

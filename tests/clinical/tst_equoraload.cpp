@@ -6,6 +6,7 @@
 //
 // The library fixes its application folder when it is loaded, so every test works in the
 // one folder ctest gives this program (EQUORIX_HOME), made anew for each test.
+#include "AnalysisPage.h"
 #include "ComparePage.h"
 #include "EquoraStart.h"
 #include "EquoraWindowFixture.h"
@@ -32,6 +33,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,44 @@ TEST_F(EquoraLoad, EachResultOpensItsPageAndAppendsTheChosenMeasures)
     ASSERT_TRUE(window->changePage(TfmEquorixMain::PageAnalyse));
     EXPECT_TRUE(analysis->isVisible());
     screenshot(*window, QStringLiteral("equora_after_search"));
+}
+
+TEST_F(EquoraLoad, SearchPageChangesAndClosingStopTheAnimation)
+{
+    startPlate();
+    TfmEquorixMain *window = startWindow();
+    ASSERT_NE(window, nullptr) << takeShown().join(QLatin1Char('\n')).toStdString();
+    const Stored stored = addPatientWithMeasure(QStringLiteral("DURAND"));
+    window->showPatient(stored.patient);
+    window->show();
+    ASSERT_EQ(window->loadMeasures({stored.measure}), 1);
+    ASSERT_TRUE(window->changePage(TfmEquorixMain::PageAnalyse));
+    clinical::AnalysisPage *page = window->analysisPage();
+    ASSERT_NE(page, nullptr);
+    auto *anime = child<QToolButton>(*window, QStringLiteral("B_Ana_Anime"));
+    const auto expectStopped = [&] {
+        EXPECT_FALSE(page->animating());
+        EXPECT_FALSE(anime->isChecked());
+    };
+
+    anime->click();
+    ASSERT_TRUE(page->animating());
+    ASSERT_TRUE(window->changePage(TfmEquorixMain::PagePatient));
+    expectStopped();
+
+    ASSERT_TRUE(window->changePage(TfmEquorixMain::PageAnalyse));
+    anime->click();
+    ASSERT_TRUE(page->animating());
+    practice::TfmLoad::setRunner([&](practice::TfmLoad &dialog) {
+        child<QPushButton>(dialog, QStringLiteral("B_Cancel"))->click();
+    });
+    window->B_LoadClick();
+    expectStopped();
+
+    anime->click();
+    ASSERT_TRUE(page->animating());
+    EXPECT_TRUE(window->close());
+    expectStopped();
 }
 
 TEST_F(EquoraLoad, DeletingFromTheSearchRunsTheMainWindowsCommands)
