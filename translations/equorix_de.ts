@@ -248,6 +248,217 @@
     </message>
 </context>
 <context>
+    <name>clinical::AnalysisPage</name>
+    <message>
+        <source>Centre du Triangle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Centre Statistique des Forces</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Axe Inter-Malléolaire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Centre du Polygone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paramètres stabilométriques</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Surface :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Long. XY :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X moyen :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E. type X :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y moyen :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E. type Y :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LFS :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VFY :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vit. moy :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Var. Vit. :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AN02X :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AN02Y :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Première image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image précédente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image suivante</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tracé global</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Animer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vitesse de l&apos;animation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filtre Passe Bas &lt; 0.4 Hz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filtre Passe Haut &gt; 0.4 Hz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echelle graphe 1:1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Décharger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Effacer la mesure active</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculs et infos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Visualisation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stato CG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grille</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Référentiel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pieds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mesure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protocole :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Durée (s) :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fréquence (Hz) :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paramètres du centre de gravité</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copier dans le presse papier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrer dans un fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bitmap (*.bmp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporter les séries dans Excel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Classeur Excel (*.xlsx)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment décharger toutes les mesures ? </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment décharger cette mesure ? </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pas de page de graphes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>clinical::ComparePage</name>
     <message>
         <source>B / A</source>

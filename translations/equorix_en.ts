@@ -248,6 +248,217 @@
     </message>
 </context>
 <context>
+    <name>clinical::AnalysisPage</name>
+    <message>
+        <source>Centre du Triangle</source>
+        <translation>Triangle centre</translation>
+    </message>
+    <message>
+        <source>Centre Statistique des Forces</source>
+        <translation>Statistical centre of forces</translation>
+    </message>
+    <message>
+        <source>Axe Inter-Malléolaire</source>
+        <translation>Inter-malleolar axis</translation>
+    </message>
+    <message>
+        <source>Centre du Polygone</source>
+        <translation>Polygon centre</translation>
+    </message>
+    <message>
+        <source>Paramètres stabilométriques</source>
+        <translation>Stabilometric parameters</translation>
+    </message>
+    <message>
+        <source>Surface :</source>
+        <translation>Area:</translation>
+    </message>
+    <message>
+        <source>Long. XY :</source>
+        <translation>XY length:</translation>
+    </message>
+    <message>
+        <source>X moyen :</source>
+        <translation>Mean X:</translation>
+    </message>
+    <message>
+        <source>E. type X :</source>
+        <translation>SD X:</translation>
+    </message>
+    <message>
+        <source>Y moyen :</source>
+        <translation>Mean Y:</translation>
+    </message>
+    <message>
+        <source>E. type Y :</source>
+        <translation>SD Y:</translation>
+    </message>
+    <message>
+        <source>LFS :</source>
+        <translation>LFS:</translation>
+    </message>
+    <message>
+        <source>VFY :</source>
+        <translation>VFY:</translation>
+    </message>
+    <message>
+        <source>Vit. moy :</source>
+        <translation>Mean speed:</translation>
+    </message>
+    <message>
+        <source>Var. Vit. :</source>
+        <translation>Speed var.:</translation>
+    </message>
+    <message>
+        <source>AN02X :</source>
+        <translation>AN02X:</translation>
+    </message>
+    <message>
+        <source>AN02Y :</source>
+        <translation>AN02Y:</translation>
+    </message>
+    <message>
+        <source>Première image</source>
+        <translation>First image</translation>
+    </message>
+    <message>
+        <source>Image précédente</source>
+        <translation>Previous image</translation>
+    </message>
+    <message>
+        <source>Image suivante</source>
+        <translation>Next image</translation>
+    </message>
+    <message>
+        <source>Tracé global</source>
+        <translation>Whole trace</translation>
+    </message>
+    <message>
+        <source>Animer</source>
+        <translation>Animate</translation>
+    </message>
+    <message>
+        <source>Vitesse de l&apos;animation</source>
+        <translation>Animation speed</translation>
+    </message>
+    <message>
+        <source>Filtre Passe Bas &lt; 0.4 Hz</source>
+        <translation>Low-pass filter &lt; 0.4 Hz</translation>
+    </message>
+    <message>
+        <source>Filtre Passe Haut &gt; 0.4 Hz</source>
+        <translation>High-pass filter &gt; 0.4 Hz</translation>
+    </message>
+    <message>
+        <source>Echelle graphe 1:1</source>
+        <translation>Graph scale 1:1</translation>
+    </message>
+    <message>
+        <source>Décharger</source>
+        <translation>Unload</translation>
+    </message>
+    <message>
+        <source>Effacer la mesure active</source>
+        <translation>Remove the active measure</translation>
+    </message>
+    <message>
+        <source>Calculs</source>
+        <translation>Calculations</translation>
+    </message>
+    <message>
+        <source>Calculs et infos</source>
+        <translation>Calculations and information</translation>
+    </message>
+    <message>
+        <source>Visualisation</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>Stato</source>
+        <translation>Stato</translation>
+    </message>
+    <message>
+        <source>Stato CG</source>
+        <translation>Stato CG</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>Grille</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>Référentiel</source>
+        <translation>Reference</translation>
+    </message>
+    <message>
+        <source>Pente</source>
+        <translation>Slope</translation>
+    </message>
+    <message>
+        <source>Pieds</source>
+        <translation>Feet</translation>
+    </message>
+    <message>
+        <source>Mesure</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>Protocole :</source>
+        <translation>Protocol:</translation>
+    </message>
+    <message>
+        <source>Durée (s) :</source>
+        <translation>Duration (s):</translation>
+    </message>
+    <message>
+        <source>Fréquence (Hz) :</source>
+        <translation>Frequency (Hz):</translation>
+    </message>
+    <message>
+        <source>Paramètres du centre de gravité</source>
+        <translation>Centre of gravity parameters</translation>
+    </message>
+    <message>
+        <source>Copier dans le presse papier</source>
+        <translation>Copy to the clipboard</translation>
+    </message>
+    <message>
+        <source>Enregistrer dans un fichier</source>
+        <translation>Save to a file</translation>
+    </message>
+    <message>
+        <source>Bitmap (*.bmp)</source>
+        <translation>Bitmap (*.bmp)</translation>
+    </message>
+    <message>
+        <source>Exporter les séries dans Excel</source>
+        <translation>Export the series to Excel</translation>
+    </message>
+    <message>
+        <source>Classeur Excel (*.xlsx)</source>
+        <translation>Excel workbook (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment décharger toutes les mesures ? </source>
+        <translation>Do you really want to unload every measure? </translation>
+    </message>
+    <message>
+        <source>Voulez-vous vraiment décharger cette mesure ? </source>
+        <translation>Do you really want to unload this measure? </translation>
+    </message>
+    <message>
+        <source>Pas de page de graphes</source>
+        <translation>No graph page</translation>
+    </message>
+</context>
+<context>
     <name>clinical::ComparePage</name>
     <message>
         <source>B / A</source>
