@@ -30,6 +30,10 @@ protected:
         setProgram(Program::Equora);
         messages::reset();
         QDir(m_app.path()).mkpath(QStringLiteral("DATA"));
+        if (!vt::test::testServer().isEmpty()) {
+            m_server = std::make_unique<vt::test::TempServerDatabase>();
+            ASSERT_FALSE(m_server->address().isEmpty()) << m_server->error().toStdString();
+        }
         ASSERT_NO_FATAL_FAILURE(initDataFolder());
         // The tests fill the reference lists they need themselves.
         vt::storage::Connection c = connect();
@@ -48,13 +52,18 @@ protected:
         return registry;
     }
 
+    // Where the tables are: the data folder, or the test run's server database.
+    QString location() const
+    {
+        return m_server ? m_server->address() : m_app.file(QStringLiteral("DATA"));
+    }
+
     // A second connection to the data folder's database.
     vt::storage::Connection connect()
     {
         vt::storage::Connection c;
         QString error;
-        EXPECT_TRUE(
-            c.open(vt::storage::databaseFile(m_app.file(QStringLiteral("DATA"))), true, &error))
+        EXPECT_TRUE(c.open(vt::storage::databaseFile(location()), true, &error))
             << error.toStdString();
         return c;
     }
@@ -77,10 +86,54 @@ protected:
 
     std::unique_ptr<TF_Data> openData(const QString &connection)
     {
-        auto data = std::make_unique<TF_Data>(m_app.file(QStringLiteral("DATA")), connection);
+        auto data = std::make_unique<TF_Data>(location(), connection);
         QString error;
         EXPECT_TRUE(data->open(&error)) << error.toStdString();
         return data;
+    }
+
+    // A trigger named name on table, firing at `when` ("BEFORE DELETE"...) for the rows
+    // where condition holds (on OLD or NEW; empty: every row): the statement fails with
+    // message, or, with an empty message, the row is dropped without a word. Written in
+    // the dialect of the engine under test.
+    void addTrigger(const QString &name, const QString &when, const QString &table,
+                    const QString &condition, const QString &message)
+    {
+        const vt::storage::Connection c = connect();
+        if (m_server) {
+            const QString body = message.isEmpty()
+                                     ? QStringLiteral("RETURN NULL;")
+                                     : QStringLiteral("RAISE EXCEPTION '%1';").arg(message);
+            c.exec(QStringLiteral("CREATE FUNCTION %1_fn() RETURNS trigger AS $$ BEGIN %2 END "
+                                  "$$ LANGUAGE plpgsql")
+                       .arg(name, body));
+            c.exec(QStringLiteral("CREATE TRIGGER %1 %2 ON %3 FOR EACH ROW %4 "
+                                  "EXECUTE FUNCTION %1_fn()")
+                       .arg(name, when, table,
+                            condition.isEmpty() ? QString()
+                                                : QStringLiteral("WHEN (%1)").arg(condition)));
+            return;
+        }
+        const QString raise = message.isEmpty()
+                                  ? QStringLiteral("RAISE(IGNORE)")
+                                  : QStringLiteral("RAISE(ABORT, '%1')").arg(message);
+        c.exec(QStringLiteral("CREATE TRIGGER %1 %2 ON %3 %4 BEGIN SELECT %5; END")
+                   .arg(name, when, table,
+                        condition.isEmpty() ? QString()
+                                            : QStringLiteral("WHEN %1").arg(condition),
+                        raise));
+    }
+
+    // Number of indexes named name (1 or 0), on either engine.
+    int indexCount(const QString &name)
+    {
+        const vt::storage::Connection c = connect();
+        const QString sql =
+            m_server ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE "
+                                      "schemaname = current_schema() AND indexname = lower(?)")
+                     : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
+                                      "AND name = ?");
+        return c.scalar(sql, {name})->toInt();
     }
 
     QSqlQuery exec(const QString &sql, const QVariantList &values = {})
@@ -117,6 +170,7 @@ protected:
     }
 
     vt::test::TempAppFolder m_app;
+    std::unique_ptr<vt::test::TempServerDatabase> m_server; // the tables on the run's server
     std::unique_ptr<TF_Data> m_data;
 };
 

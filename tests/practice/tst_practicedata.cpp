@@ -75,10 +75,7 @@ TEST_F(PracticeData, SchemaIsIdempotentWithNamedIndexesAndOneIdentityRow)
     for (const char *index :
          {"Patient_Existant", "Utilisateur existant", "Profession existante",
           "Prescripteur existant", "Pathologie existante", "IDDate", "FK_EXA", "Niveau_Existant"}) {
-        EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name=?",
-                        {QString::fromLatin1(index)}),
-                  1)
-            << index;
+        EXPECT_EQ(indexCount(QString::fromLatin1(index)), 1) << index;
     }
     // The level names are unique per game only.
     exec("INSERT INTO ParamJeu (TYPE, NIVEAU) VALUES (1, 'Facile')");
@@ -162,9 +159,8 @@ TEST_F(PracticeData, LudoraPatientCascadeRemovesTheRecordsOfEveryGame)
 TEST_F(PracticeData, FailureInTheMiddleOfACascadeLeavesEveryRow)
 {
     const EquoraPatient p = addEquoraPatient(QStringLiteral("DURAND"), 100);
-    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Mesure WHEN OLD.PK_MES=%1 "
-                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-             .arg(p.wMeasures.at(2)));
+    addTrigger("refuse", "BEFORE DELETE", "Mesure",
+               QStringLiteral("OLD.PK_MES=%1").arg(p.wMeasures.at(2)), "disk full");
     const Counts before = counts();
 
     QString error;
@@ -182,8 +178,7 @@ TEST_F(PracticeData, FailureInTheMiddleOfACascadeLeavesEveryRow)
 
     setProgram(Program::Ludora);
     exec("INSERT INTO Jeu (FK_PAT, TYPE) VALUES (?, 0)", {p.patient});
-    exec("CREATE TRIGGER refusePatient BEFORE DELETE ON Patient BEGIN "
-         "SELECT RAISE(ABORT, 'locked'); END");
+    addTrigger("refusePatient", "BEFORE DELETE", "Patient", QString(), "locked");
     const Counts ludoraBefore = counts();
     EXPECT_FALSE(m_data->deletePatient(p.patient));
     EXPECT_EQ(counts(), ludoraBefore);
@@ -306,9 +301,8 @@ TEST_F(PracticeData, DroppedWritesAreNotReportedAsSaved)
     };
     const int before = rows();
     for (const char *table : {"Ville", "Patient", "Users"})
-        exec(QStringLiteral("CREATE TRIGGER drop_%1 BEFORE INSERT ON %1 BEGIN "
-                            "SELECT RAISE(IGNORE); END")
-                 .arg(QLatin1String(table)));
+        addTrigger(QStringLiteral("drop_%1").arg(QLatin1String(table)), "BEFORE INSERT",
+                   QLatin1String(table), QString(), QString());
 
     EXPECT_FALSE(m_data->rememberTown(QStringLiteral("38000"), QStringLiteral("Grenoble")));
 
@@ -485,7 +479,7 @@ TEST_F(PracticeData, UserFilterFollowsTheCurrentUser)
 TEST_F(PracticeData, TwoConnectionsSeeEachOthersPostsAtOnce)
 {
     auto other = openData(QStringLiteral("practice-test-other"));
-    {
+    if (!m_server) {
         QSqlQuery mode(other->database());
         ASSERT_TRUE(mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next());
         EXPECT_EQ(mode.value(0).toString(), QStringLiteral("wal"));
