@@ -30,6 +30,12 @@ void StorageTest::SetUp()
 {
     state().relocate(m_app.path());
     m_data = m_app.file(QStringLiteral("clinic"));
+    if (!testServer().isEmpty()) {
+        // The tables on the test run's server.
+        m_server = std::make_unique<TempServerDatabase>();
+        ASSERT_FALSE(m_server->address().isEmpty()) << m_server->error().toStdString();
+        m_data = m_server->address();
+    }
     createDataFolder(m_data);
     ASSERT_TRUE(storage::AliasRegistry(m_app.path()).setFolder(QStringLiteral("EQUORIX"), m_data));
 }
@@ -42,6 +48,7 @@ void StorageTest::TearDown()
     state().options = {};
     state().acqui = TAcqui{};
     m_db.close();
+    m_server.reset();
 }
 
 int32_t StorageTest::init(int32_t options, const char *name)

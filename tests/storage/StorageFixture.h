@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace vt::test {
@@ -46,7 +48,8 @@ protected:
     QStringList logLines() const;
 
     TempAppFolder m_app;
-    QString m_data;
+    std::unique_ptr<TempServerDatabase> m_server; // the tables on the test run's server
+    QString m_data; // the data folder, or the server database's address
     storage::Connection m_db;
 };
 

@@ -19,6 +19,28 @@ using vt::test::images;
 class AcquisitionTablesTest : public vt::test::StorageTest
 {
 protected:
+    // A trigger "damage" running statement after each event ("INSERT", "UPDATE") on
+    // table, in the dialect of the engine under test.
+    void addDamage(const char *event, const char *table, const QString &statement)
+    {
+        if (m_server) {
+            db().exec(QStringLiteral("CREATE OR REPLACE FUNCTION damage_fn() RETURNS trigger "
+                                     "AS $$ BEGIN %1; RETURN NULL; END $$ LANGUAGE plpgsql")
+                          .arg(statement));
+            db().exec(QStringLiteral("CREATE TRIGGER damage AFTER %1 ON %2 FOR EACH ROW "
+                                     "EXECUTE FUNCTION damage_fn()")
+                          .arg(QLatin1String(event), QLatin1String(table)));
+            return;
+        }
+        db().exec(QStringLiteral("CREATE TRIGGER damage AFTER %1 ON %2 BEGIN %3; END")
+                      .arg(QLatin1String(event), QLatin1String(table), statement));
+    }
+    void dropDamage(const char *table)
+    {
+        db().exec(m_server ? QStringLiteral("DROP TRIGGER damage ON %1").arg(QLatin1String(table))
+                           : QStringLiteral("DROP TRIGGER damage"));
+    }
+
     // Makes the current acquisition a new recording and saves it; returns its ID_Acq.
     int32_t saveNew(int kind, int n, int plate, int size, int frequency = 50)
     {
@@ -325,30 +347,25 @@ TEST_F(AcquisitionTablesTest, StoresAreReadBackBeforeTheyAreReported)
     struct Case
     {
         const char *name;
-        const char *trigger;
+        const char *statement; // run after each insert; NEW.ID_Acq is the new row's key
     };
     for (const Case &c :
-         {Case{"row lost", "CREATE TRIGGER damage AFTER INSERT ON Posturo BEGIN "
-                           "DELETE FROM Posturo WHERE ID_Acq = NEW.ID_Acq; END"},
-          Case{"samples altered", "CREATE TRIGGER damage AFTER INSERT ON Posturo BEGIN "
-                                  "UPDATE Posturo SET Data = x'00' WHERE ID_Acq = NEW.ID_Acq; "
-                                  "END"},
-          Case{"rate altered", "CREATE TRIGGER damage AFTER INSERT ON Posturo BEGIN "
-                               "UPDATE Posturo SET Frequence = 0 WHERE ID_Acq = NEW.ID_Acq; "
-                               "END"}}) {
-        db().exec(QString::fromLatin1(c.trigger));
+         {Case{"row lost", "DELETE FROM Posturo WHERE ID_Acq = NEW.ID_Acq"},
+          Case{"samples altered",
+               "UPDATE Posturo SET Data = substr(Data, 1, 1) WHERE ID_Acq = NEW.ID_Acq"},
+          Case{"rate altered", "UPDATE Posturo SET Frequence = 0 WHERE ID_Acq = NEW.ID_Acq"}}) {
+        addDamage("INSERT", "Posturo", QString::fromLatin1(c.statement));
         EXPECT_THROW(tables->insertPosturo(trial), vt::storage::StorageError) << c.name;
-        db().exec(QStringLiteral("DROP TRIGGER damage"));
+        dropDamage("Posturo");
     }
 
-    db().exec(QStringLiteral("CREATE TRIGGER damage AFTER UPDATE ON Posturo BEGIN "
-                             "UPDATE Posturo SET Data = x'00' WHERE ID_Acq = NEW.ID_Acq "
-                             "AND length(NEW.Data) > 1; END"));
+    addDamage("UPDATE", "Posturo",
+              "UPDATE Posturo SET Data = substr(Data, 1, 1) WHERE ID_Acq = NEW.ID_Acq "
+              "AND length(NEW.Data) > 1");
     EXPECT_THROW(tables->updatePosturoData(sound, trial.data, 1000), vt::storage::StorageError);
-    db().exec(QStringLiteral("DROP TRIGGER damage"));
+    dropDamage("Posturo");
 
-    db().exec(QStringLiteral("CREATE TRIGGER damage AFTER INSERT ON Data BEGIN "
-                             "DELETE FROM Data WHERE ID_Acq = NEW.ID_Acq; END"));
+    addDamage("INSERT", "Data", "DELETE FROM Data WHERE ID_Acq = NEW.ID_Acq");
     vt::TAcqui &a = vt::currentAcquisition();
     a = vt::TAcqui{};
     a.kind = vt::kKindStatic;
