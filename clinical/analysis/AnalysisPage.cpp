@@ -777,17 +777,20 @@ void AnalysisPage::startAnimation()
 {
     if (m_set.count() == 0) {
         m_anime->setChecked(false);
+        Q_EMIT animationRunning(false);
         return;
     }
     updateInterval();
     m_anime->setChecked(true);
     m_timer->start();
+    Q_EMIT animationRunning(true);
 }
 
 void AnalysisPage::stopAnimation()
 {
     m_timer->stop();
     m_anime->setChecked(false);
+    Q_EMIT animationRunning(false);
 }
 
 bool AnalysisPage::animating() const
@@ -819,6 +822,7 @@ void AnalysisPage::animationStep()
             m_set.nextImage(n);
     }
     drawMeasures(DrawScreen);
+    Q_EMIT animationStepped();
 }
 
 // ---- Popup ----------------------------------------------------------------------------------

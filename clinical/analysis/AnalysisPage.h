@@ -117,6 +117,10 @@ Q_SIGNALS:
     void activeSlotChanged(int slot);
     // Measures left the set (unload): the other pages update their buttons and frames.
     void measureSetChanged();
+    // The animation started or stopped (its button on the comparison page follows), and
+    // moved the measures one image on (the comparison frames are drawn again).
+    void animationRunning(bool on);
+    void animationStepped();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -822,10 +822,25 @@ void TfmEquorixMain::createComparePage()
     m_compareHost->layout()->addWidget(m_comparePage);
     for (int k = 0; k < ComparePage::kFrames; ++k)
         m_drawingBoxes[static_cast<size_t>(2 + k)] = m_comparePage->frameBox(k);
-    connect(m_comparePage, &ComparePage::measureActivated, this, [this](int slot) {
-        m_measures->setActiveSlot(slot);
-        m_graphForm->measuresChanged();
-        updateTitle();
+    // A frame's measure becomes active as its analysis button would make it (the graph
+    // page, the animation interval and the title follow).
+    connect(m_comparePage, &ComparePage::measureActivated, m_analysisPage,
+            &AnalysisPage::makeActive);
+    // The page's "Animer" runs the analysis page's animation, whose steps redraw the frames
+    // while the page is shown.
+    connect(m_comparePage, &ComparePage::animationToggled, m_analysisPage, [this](bool on) {
+        if (on)
+            m_analysisPage->startAnimation();
+        else
+            m_analysisPage->stopAnimation();
+    });
+    connect(m_comparePage, &ComparePage::animationStopRequested, m_analysisPage,
+            &AnalysisPage::stopAnimation);
+    connect(m_analysisPage, &AnalysisPage::animationRunning, m_comparePage,
+            &ComparePage::setAnimating);
+    connect(m_analysisPage, &AnalysisPage::animationStepped, m_comparePage, [this] {
+        if (currentPage() == PageComparaison)
+            m_comparePage->drawFrames();
     });
 }
 
@@ -901,8 +916,8 @@ bool TfmEquorixMain::formCreate()
     m_measures->setDateFormat(m_data->dateFormat());
     createProtocolRun();
     createGraphForm();
-    createComparePage();
     createAnalysisPage();
+    createComparePage();
     m_examForm = new TfmExamen(m_data);
     m_examForm->setAcquisitionsAllowed(m_acquisitionsAllowed);
     connect(m_examForm, &TfmExamen::validated, this, &TfmEquorixMain::examinationValidated);

@@ -164,6 +164,17 @@ TEST_F(EquoraLoad, EachResultOpensItsPageAndAppendsTheChosenMeasures)
     EXPECT_EQ(compare->cell(2), 3);
     QTest::mouseClick(compare->frameBox(1), Qt::LeftButton);
     EXPECT_EQ(window->measureSet().activeSlot(), 2);
+    EXPECT_TRUE(window->findChild<QToolButton *>(QStringLiteral("B_Ana_2"))->isChecked());
+    // "Animer" of the page runs the analysis page's animation; a layout command stops it.
+    auto *animate = compare->findChild<QToolButton *>(QStringLiteral("B_Comp_Anime"));
+    auto *analysisAnimate = window->findChild<QToolButton *>(QStringLiteral("B_Ana_Anime"));
+    animate->click();
+    EXPECT_TRUE(analysisAnimate->isChecked());
+    EXPECT_TRUE(animate->isChecked());
+    compare->findChild<QToolButton *>(QStringLiteral("B_Comp2"))->click();
+    EXPECT_FALSE(analysisAnimate->isChecked());
+    EXPECT_FALSE(animate->isChecked());
+    EXPECT_EQ(window->measureSet().activeSlot(), 1);
     ASSERT_TRUE(window->changePage(TfmEquorixMain::PageAnalyse));
     EXPECT_TRUE(analysis->isVisible());
     screenshot(*window, QStringLiteral("equora_after_search"));
