@@ -102,7 +102,7 @@ void BM_DrawTrajectory2048(benchmark::State &state)
     options.bits = 0x02 | 0x08 | 0x40; // grid, axes, centre mark
     TrajectoryPicture picture;
     picture.options = &options;
-    picture.trajectories.push_back(samples);
+    picture.trajectories.push_back({samples, {}, {}});
     picture.frequencyHz = kHz;
     picture.shoeSize = 42;
     QImage image(600, 600, QImage::Format_RGB32);

@@ -29,15 +29,16 @@
  *   VTTestPFVide, VTReadCoefCalibration, VTInitPlate, VTSetProPlate,
  *   VTGetForcePlateInfo, VTStartAcquiCG, VTReadCG, VTStopAcquiCG, VTCreateEquorix,
  *   VTLoadMultiPost, VTLoadDataPost, VTCutPosturo, VTCalculPost, VTSetFilterPost,
- *   VTGraphPost, VTDrawCG, VTDrawMultiCG, VTCheckDBVersion, VTLoadData, VTDelete, VTNbImg,
- *   VTType, VTSize, VTGetFreq, VTGetDuree, VTGetTime, VTGetDelaiImage, VTSetDateAcqui.
+ *   VTGraphPost, VTDrawCG, VTDrawMultiCG, VTDrawMultiCGColors, VTCheckDBVersion,
+ *   VTLoadData, VTDelete, VTNbImg, VTType, VTSize, VTGetFreq, VTGetDuree, VTGetTime,
+ *   VTGetDelaiImage, VTSetDateAcqui.
  *   VTExit returns -1 then. VTPause, VTCancel, VTValidate and VTGetInfoAcqui serve the
  *   running acquisition.
  * - The exports that compute from what VTInit sets up and VTExit releases (the comparison
  *   slots, the analysis streams, the current acquisition) return VT_NOT_INITIALISED (-10)
  *   before VTInit and after VTExit (VTSetFilterPost does nothing): VTLoadMultiPost,
  *   VTLoadDataPost, VTCalculPost, VTSetFilterPost, VTGraphPost, VTDrawCG, VTDrawMultiCG,
- *   VTGetTime, VTGetDelaiImage.
+ *   VTDrawMultiCGColors, VTGetTime, VTGetDelaiImage.
  * - A host without a Qt application object may call every export: the library then creates
  *   its own on the calling thread (honouring QT_QPA_PLATFORM; "offscreen" when no display
  *   is reachable). Inside a Qt host it never creates a second one.
@@ -845,6 +846,22 @@ VT_API int32_t VTDrawCG(int32_t id, int32_t count, int32_t offsetX, int32_t offs
 VT_API int32_t VTDrawMultiCG(const int32_t *ids, int32_t loadId, int32_t offsetX,
                              int32_t offsetY, float zoom, uint8_t referenceKind,
                              uint8_t background);
+
+/* Draws up to eight trials together, each in its own colours and up to its own sample, with
+ * the settings of VTDrawCG; loadId (in, or 0) becomes the current trial.
+ *   ids          in  eight ID_Acq, 0 for none (a loaded slot is used, otherwise the trial
+ *                    is read).
+ *   imageCounts  in  eight sample counts: trial i is drawn from its first sample to its
+ *                    imageCounts[i]-th; 0 (or more than it holds) draws all of it.
+ *   lineColors   in  eight trajectory colours (see VTSetColor); -1: trial i is not drawn.
+ *   toolColors   in  eight colours of each trial's tools (ellipse); -1: its line colour.
+ *   background   in  as VTDrawCG (1 also writes "_system.bmp").
+ * A NULL imageCounts or toolColors array stands for eight 0 or -1; a NULL ids or
+ * lineColors draws no trial. Results: 1; -2 no drawing window. */
+VT_API int32_t VTDrawMultiCGColors(const int32_t *ids, const int32_t *imageCounts,
+                                   const int32_t *lineColors, const int32_t *toolColors,
+                                   int32_t loadId, int32_t offsetX, int32_t offsetY, float zoom,
+                                   uint8_t referenceKind, uint8_t background);
 
 /* Stabilometric and spectral parameters of a trial loaded in a comparison slot, over the
  * analysis window of VTCutPosturo, with the spectrum options of VTSetParamFFT.

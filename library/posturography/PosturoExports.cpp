@@ -1,7 +1,8 @@
 // Posturography exports: recording (VTCreateEquorix, VTGetInfoAcqui), the live feed
 // (VTStartAcquiCG, VTReadCG, VTStopAcquiCG), the comparison slots (VTLoadMultiPost,
 // VTLoadDataPost, VTCutPosturo) and the trajectory drawing (VTSetOutilsDraw, VTDrawCG,
-// VTDrawMultiCG). The acquisition control (VTPause, VTCancel, VTValidate) is the frame's.
+// VTDrawMultiCG, VTDrawMultiCGColors). The acquisition control (VTPause, VTCancel,
+// VTValidate) is the frame's.
 #include "AcqPosturo.h"
 #include "Guard.h"
 #include "LibraryState.h"
@@ -180,5 +181,17 @@ VT_API int32_t VTDrawMultiCG(const int32_t *ids, int32_t loadId, int32_t offsetX
     return vt::guardedInitialised("VTDrawMultiCG", VT_ERR_NO_DRAWING_WINDOW, [&] {
         return vt::posturo::drawMultiCG(ids, loadId, offsetX, offsetY, zoom, referenceKind,
                                         background);
+    });
+}
+
+VT_API int32_t VTDrawMultiCGColors(const int32_t *ids, const int32_t *imageCounts,
+                                   const int32_t *lineColors, const int32_t *toolColors,
+                                   int32_t loadId, int32_t offsetX, int32_t offsetY, float zoom,
+                                   uint8_t referenceKind, uint8_t background)
+{
+    return vt::guardedInitialised("VTDrawMultiCGColors", VT_ERR_NO_DRAWING_WINDOW, [&] {
+        return vt::posturo::drawMultiCGColors(ids, imageCounts, lineColors, toolColors, loadId,
+                                              offsetX, offsetY, zoom, referenceKind,
+                                              background);
     });
 }

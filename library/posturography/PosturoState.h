@@ -84,7 +84,7 @@ struct PosturoState : ModuleState
 
     DrawOptions drawOptions;
     DrawSettings drawSettings;
-    std::array<int32_t, 4> multiIds{};
+    std::array<int32_t, kMaxSlots> multiIds{};
 
     // The pressure mat lying on the force plate (reference kind 4) and the vertical
     // centring shift of the current coupled acquisition; set by the coupled recordings'

@@ -16,6 +16,8 @@
 #include <QPainterPath>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -34,6 +36,11 @@ QColor paletteColour(int index)
 
 // Pens of the compared trajectories, one per slot.
 constexpr int kTrajectoryColours[] = {colors::kLine, 20, 15, 10, 5, 18, 12, 7};
+
+// Trials of VTDrawMultiCG; -1 as a line colour: the trial is not drawn, as a tool colour:
+// the tool takes the line colour.
+constexpr size_t kMultiDrawTrials = 4;
+constexpr int32_t kNoColour = -1;
 
 QRect targetRect(QWidget *window)
 {
@@ -290,12 +297,14 @@ void paintTrajectories(QPainter &p, const QRect &rect, const TrajectoryPicture &
         }
     }
     for (size_t i = 0; i < pic.trajectories.size(); ++i) {
-        const QColor colour = paletteColour(kTrajectoryColours[i % 8]);
-        paintTrace(p, scale, pic.trajectories[i], colour, s.live);
+        const Trajectory &t = pic.trajectories[i];
+        const QColor line = t.line.isValid() ? t.line : paletteColour(kTrajectoryColours[i % 8]);
+        const QColor tool = t.tool.isValid() ? t.tool : line;
+        paintTrace(p, scale, t.samples, line, s.live);
         if (!s.live && (bits & 0x11))
-            paintEllipse(p, scale, pic.trajectories[i], pic.frequencyHz, colour);
+            paintEllipse(p, scale, t.samples, pic.frequencyHz, tool);
         if (s.live)
-            paintCross(p, meanPoint(scale, pic.trajectories[i]), colour);
+            paintCross(p, meanPoint(scale, t.samples), line);
     }
     if (!s.live && (bits & 0x40))
         paintCross(p, scale.toPixels(0.0, 0.0), kRed, 6.0);
@@ -304,7 +313,8 @@ void paintTrajectories(QPainter &p, const QRect &rect, const TrajectoryPicture &
     p.drawText(QPointF(rect.left() + 4, rect.top() + 14),
                QString::asprintf("Zoom x %3.2f", static_cast<double>(s.zoom)));
     if (!pic.trajectories.empty() && pic.frequencyHz > 0) {
-        const double ms = 1000.0 * static_cast<double>(pic.trajectories.front().size() / 2)
+        const double ms = 1000.0
+                          * static_cast<double>(pic.trajectories.front().samples.size() / 2)
                           / pic.frequencyHz;
         const QString text = QString::asprintf("%.0f ms", ms);
         const QFontMetrics fm(p.font());
@@ -334,7 +344,7 @@ void drawLiveSamples(std::span<const float> samples, size_t from, size_t to)
         TrajectoryPicture pic;
         pic.settings = ps.drawSettings;
         pic.options = &ps.drawOptions;
-        pic.trajectories.push_back(samples.subspan(0, to * 2));
+        pic.trajectories.push_back({samples.subspan(0, to * 2), {}, {}});
         pic.frequencyHz = ps.main.frequencyHz;
         pic.shoeSize = ps.main.shoeSize;
         drawInWindow(window, [&](QPainter &p) { paintTrajectories(p, rect, pic); });
@@ -384,7 +394,8 @@ int32_t drawCG(int32_t id, int32_t count, int32_t offsetX, int32_t offsetY, floa
     pic.settings = s;
     pic.options = &ps.drawOptions;
     pic.trajectories.push_back(
-        std::span<const float>(ps.main.raw).subspan(0, static_cast<size_t>(wanted) * 2));
+        {std::span<const float>(ps.main.raw).subspan(0, static_cast<size_t>(wanted) * 2), {},
+         {}});
     pic.shoeSize = ps.main.shoeSize;
     pic.frequencyHz = ps.main.frequencyHz;
     pic.norm = norm ? &*norm : nullptr;
@@ -395,32 +406,53 @@ int32_t drawCG(int32_t id, int32_t count, int32_t offsetX, int32_t offsetY, floa
     return VT_OK;
 }
 
-int32_t drawMultiCG(const int32_t *ids, int32_t loadId, int32_t offsetX, int32_t offsetY,
-                    float zoom, uint8_t referenceKind, uint8_t background)
+namespace {
+
+// One trial of a multiple drawing: its identifier (0 none), the samples to draw (0 all)
+// and its pens (invalid: the palette's).
+struct DrawnSlot
+{
+    int32_t id = 0;
+    int32_t samples = 0;
+    QColor line;
+    QColor tool;
+};
+
+// A host colour: red in the low byte, green in the second, blue in the third.
+QColor hostColour(int32_t colour)
+{
+    const auto c = static_cast<uint32_t>(colour);
+    return QColor(colors::redOf(c), colors::greenOf(c), colors::blueOf(c));
+}
+
+// Draws the given trials together, each from its first sample up to its count.
+int32_t drawSlots(std::span<const DrawnSlot> wanted, int32_t loadId, int32_t offsetX,
+                  int32_t offsetY, float zoom, uint8_t referenceKind, uint8_t background)
 {
     QWidget *window = drawingWindow();
     if (window == nullptr)
         return VT_ERR_NO_DRAWING_WINDOW;
     auto &ps = posturoState();
-    for (size_t i = 0; i < ps.multiIds.size(); ++i)
-        ps.multiIds[i] = ids != nullptr ? ids[i] : 0;
+    ps.multiIds = {};
+    for (size_t i = 0; i < wanted.size() && i < ps.multiIds.size(); ++i)
+        ps.multiIds[i] = wanted[i].id;
     if (loadId != 0 && loadId != ps.main.id)
         loadMainStream(loadId);
 
     std::vector<LoadedTrial> loaded; // trials not held by a slot
-    std::vector<const LoadedTrial *> trials;
-    loaded.reserve(ps.multiIds.size());
-    for (int32_t id : ps.multiIds) {
-        if (id == 0)
+    loaded.reserve(wanted.size());
+    std::vector<std::pair<const LoadedTrial *, const DrawnSlot *>> trials;
+    for (const DrawnSlot &w : wanted) {
+        if (w.id == 0)
             continue;
-        if (const LoadedTrial *slot = slotHolding(id)) {
-            trials.push_back(slot);
-        } else if (auto t = readTrial(id)) {
+        if (const LoadedTrial *slot = slotHolding(w.id)) {
+            trials.emplace_back(slot, &w);
+        } else if (auto t = readTrial(w.id)) {
             loaded.push_back(std::move(*t));
-            trials.push_back(&loaded.back());
+            trials.emplace_back(&loaded.back(), &w);
         }
     }
-    const LoadedTrial *reference = trials.empty() ? &ps.main : trials.front();
+    const LoadedTrial *reference = trials.empty() ? &ps.main : trials.front().first;
     DrawSettings s;
     s.offsetX = static_cast<int16_t>(offsetX & 0xFFFF);
     s.offsetY = static_cast<int16_t>(offsetY & 0xFFFF);
@@ -436,8 +468,13 @@ int32_t drawMultiCG(const int32_t *ids, int32_t loadId, int32_t offsetX, int32_t
     TrajectoryPicture pic;
     pic.settings = s;
     pic.options = &ps.drawOptions;
-    for (const LoadedTrial *t : trials)
-        pic.trajectories.push_back(t->raw);
+    for (const auto &[trial, w] : trials) {
+        const size_t held = trial->sampleCount();
+        const size_t count =
+            w->samples > 0 ? std::min(held, static_cast<size_t>(w->samples)) : held;
+        pic.trajectories.push_back(
+            {std::span<const float>(trial->raw).subspan(0, count * 2), w->line, w->tool});
+    }
     pic.shoeSize = reference->shoeSize;
     pic.frequencyHz = reference->frequencyHz;
     pic.norm = norm ? &*norm : nullptr;
@@ -445,6 +482,36 @@ int32_t drawMultiCG(const int32_t *ids, int32_t loadId, int32_t offsetX, int32_t
     drawInWindow(window, [&](QPainter &p) { paintTrajectories(p, rect, pic); });
     finishPicture(window, background);
     return VT_OK;
+}
+
+} // namespace
+
+int32_t drawMultiCG(const int32_t *ids, int32_t loadId, int32_t offsetX, int32_t offsetY,
+                    float zoom, uint8_t referenceKind, uint8_t background)
+{
+    std::array<DrawnSlot, kMultiDrawTrials> wanted;
+    for (size_t i = 0; i < wanted.size(); ++i)
+        wanted[i].id = ids != nullptr ? ids[i] : 0;
+    return drawSlots(wanted, loadId, offsetX, offsetY, zoom, referenceKind, background);
+}
+
+int32_t drawMultiCGColors(const int32_t *ids, const int32_t *imageCounts,
+                          const int32_t *lineColours, const int32_t *toolColours,
+                          int32_t loadId, int32_t offsetX, int32_t offsetY, float zoom,
+                          uint8_t referenceKind, uint8_t background)
+{
+    std::array<DrawnSlot, kMaxSlots> wanted;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        // A trial without a line colour is not drawn at all, its tool neither.
+        if (ids == nullptr || lineColours == nullptr || lineColours[i] == kNoColour)
+            continue;
+        wanted[i].id = ids[i];
+        wanted[i].samples = imageCounts != nullptr ? std::max(imageCounts[i], 0) : 0;
+        wanted[i].line = hostColour(lineColours[i]);
+        if (toolColours != nullptr && toolColours[i] != kNoColour)
+            wanted[i].tool = hostColour(toolColours[i]);
+    }
+    return drawSlots(wanted, loadId, offsetX, offsetY, zoom, referenceKind, background);
 }
 
 void setDrawTools(int32_t options, int32_t value, const char *firstBitmap,

@@ -8,6 +8,7 @@
 
 #include "PosturoState.h"
 
+#include <QColor>
 #include <QPointF>
 #include <QRect>
 
@@ -48,13 +49,23 @@ struct NormRectangle
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
 };
 
+// One trajectory of a picture: its samples (X, Y in mm) and its pens. An invalid line
+// colour takes the palette's pen of the trajectory's place; an invalid tool colour (the
+// ellipse of option bits 0 and 4) takes the line colour.
+struct Trajectory
+{
+    std::span<const float> samples;
+    QColor line;
+    QColor tool;
+};
+
 // The picture of one or more trajectories: background, overlays of the option bits,
-// the trajectories (samples X, Y in mm; count samples each), the zoom text.
+// the trajectories, the zoom text.
 struct TrajectoryPicture
 {
     DrawSettings settings;
     DrawOptions const *options = nullptr;
-    std::vector<std::span<const float>> trajectories;
+    std::vector<Trajectory> trajectories;
     int32_t shoeSize = 0;
     int32_t frequencyHz = 0;
     const NormRectangle *norm = nullptr;
@@ -68,11 +79,15 @@ void clearDrawingWindow();
 // the previous sample on), with points and the centre of the trace so far.
 void drawLiveSamples(std::span<const float> samples, size_t from, size_t to);
 
-// VTDrawCG and VTDrawMultiCG.
+// VTDrawCG, VTDrawMultiCG and VTDrawMultiCGColors.
 int32_t drawCG(int32_t id, int32_t count, int32_t offsetX, int32_t offsetY, float zoom,
                uint8_t referenceKind, uint8_t background);
 int32_t drawMultiCG(const int32_t *ids, int32_t loadId, int32_t offsetX, int32_t offsetY,
                     float zoom, uint8_t referenceKind, uint8_t background);
+int32_t drawMultiCGColors(const int32_t *ids, const int32_t *imageCounts,
+                          const int32_t *lineColours, const int32_t *toolColours,
+                          int32_t loadId, int32_t offsetX, int32_t offsetY, float zoom,
+                          uint8_t referenceKind, uint8_t background);
 
 // VTSetOutilsDraw.
 void setDrawTools(int32_t options, int32_t value, const char *firstBitmap,

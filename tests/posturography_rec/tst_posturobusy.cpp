@@ -54,6 +54,13 @@ std::vector<Call> slotCalls(int32_t storedId, double refused)
              return VTDrawMultiCG(ids, id, 0, 0, 1.0f, 0, 2);
          },
          refused},
+        {"VTDrawMultiCGColors",
+         [id] {
+             const int32_t ids[8] = {id};
+             const int32_t none[8] = {};
+             return VTDrawMultiCGColors(ids, none, none, none, id, 0, 0, 1.0f, 0, 2);
+         },
+         refused},
         {"VTGetTime", [id] { return VTGetTime(id, 1); }, refused},
         {"VTGetDelaiImage", [id] { return VTGetDelaiImage(id); }, refused},
     };

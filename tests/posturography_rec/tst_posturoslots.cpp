@@ -282,6 +282,72 @@ TEST_F(SlotsTest, DrawCGChecksItsArgumentsAndDraws)
     EXPECT_EQ(VTDrawMultiCG(four, id, 0, 0, 1.0f, 0, 2), -2);
 }
 
+// Each trial of a multiple drawing in its own colours, up to its own sample: the analysis
+// page's animation shows on every measure.
+TEST_F(SlotsTest, MultiDrawingUsesEachTrialsColoursAndSampleCount)
+{
+    // Two circles of radius 10 mm, one turn in 160 samples, left and right of the axis.
+    const int32_t a = storeTrial(160, 40, -60.0f);
+    const int32_t b = storeTrial(160, 40, 60.0f);
+    const int32_t ids[8] = {a, b};
+    ASSERT_EQ(VTLoadMultiPost(ids), 1);
+    const QRgb green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255), magenta = qRgb(255, 0, 255);
+    const int32_t all[8] = {};
+    const int32_t noTools[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    const double px = 600.0 / 440.0;
+    // The pixel box of a circle's quarter around (cxMm, -30): dx, dy = +1 right or up.
+    const auto quarter = [&](double cxMm, int dx, int dy) {
+        const QPointF centre(300 + cxMm * px, 600 - 600 * 135.47 / 440.0 + 30 * px);
+        const double r = 12 * px;
+        return QRectF(centre, centre + QPointF(dx * r, -dy * r)).normalized().toRect();
+    };
+    const auto whole = [&](double cxMm) {
+        return quarter(cxMm, 1, 1).united(quarter(cxMm, -1, -1));
+    };
+    const auto draw = [&](const int32_t *counts, const int32_t *lines, const int32_t *tools) {
+        EXPECT_EQ(VTDrawMultiCGColors(ids, counts, lines, tools, a, 0, 0, 1.0f, 0, 2), 1);
+        return m_window->grab().toImage();
+    };
+
+    // The hosts' drawing: both trials in the palette's pens.
+    VTSetOutilsDraw(0, 0, nullptr, nullptr);
+    const int32_t four[4] = {a, b, 0, 0};
+    ASSERT_EQ(VTDrawMultiCG(four, a, 0, 0, 1.0f, 0, 2), 1);
+    QImage picture = m_window->grab().toImage();
+    const QRgb background = picture.pixel(590, 590);
+    for (double cx : {-60.0, 60.0}) {
+        const QRect box = whole(cx);
+        EXPECT_LT(countPixels(picture, background, box), box.width() * box.height()) << cx;
+    }
+
+    // Two colours, two trials.
+    const int32_t lines[8] = {0x00FF00, 0xFF0000, -1, -1, -1, -1, -1, -1};
+    picture = draw(all, lines, noTools);
+    EXPECT_GT(countPixels(picture, green, whole(-60)), 20);
+    EXPECT_EQ(countPixels(picture, blue, whole(-60)), 0);
+    EXPECT_GT(countPixels(picture, blue, whole(60)), 20);
+    EXPECT_EQ(countPixels(picture, green, whole(60)), 0);
+
+    // A line colour -1 hides its trial, its ellipse too.
+    VTSetOutilsDraw(0x01, 0, nullptr, nullptr);
+    const int32_t firstOnly[8] = {0x00FF00, -1, -1, -1, -1, -1, -1, -1};
+    const int32_t tools[8] = {0xFF00FF, 0xFF00FF, -1, -1, -1, -1, -1, -1};
+    picture = draw(all, firstOnly, tools);
+    EXPECT_GT(countPixels(picture, magenta, whole(-60).adjusted(-30, -30, 30, 30)), 20)
+        << "the ellipse in the tool colour";
+    const QRect right = whole(60).adjusted(-30, -30, 30, 30);
+    EXPECT_EQ(countPixels(picture, background, right), right.width() * right.height());
+    VTSetOutilsDraw(0, 0, nullptr, nullptr);
+
+    // A quarter turn (40 samples from angle 0) stays in the upper right quarter; the
+    // second trial, drawn whole, goes round.
+    const int32_t counts[8] = {40, 0};
+    picture = draw(counts, lines, noTools);
+    EXPECT_GT(countPixels(picture, green, quarter(-60, 1, 1)), 5);
+    EXPECT_EQ(countPixels(picture, green, quarter(-60, -1, -1)), 0);
+    EXPECT_GT(countPixels(picture, blue, quarter(60, -1, -1)), 5);
+}
+
 // The clinical program hands the foot pictures over once and passes no file afterwards:
 // a picture stays until another file is given.
 TEST_F(SlotsTest, BackgroundPicturesStayUntilAnotherFileIsGiven)
