@@ -54,8 +54,9 @@ constexpr uint8_t kPaletteBackground = 0;
 constexpr uint8_t kPaletteText = 21;
 constexpr uint8_t kPaletteFeet = 33;
 
-// The library draws up to four trajectories together.
-constexpr int kDrawnTogether = 4;
+// Line colour of a slot the library does not draw; image count of "every sample".
+constexpr int32_t kNotDrawn = -1;
+constexpr int32_t kAllImages = 0;
 constexpr int kDefaultReference = 3; // "Centre du Polygone"
 constexpr int kSpeedMin = -10;
 constexpr int kSpeedMax = 10;
@@ -645,26 +646,25 @@ void AnalysisPage::drawMeasures(int mode)
     VTSetOutilsDraw(drawingFlags(), kDrawValue, nullptr, nullptr);
     setScreenColours(mode);
 
-    // The shown measures in slot order; the library draws up to four of them together.
-    std::array<int32_t, kDrawnTogether> ids{};
-    int drawn = 0;
-    int onlySlot = 0;
-    for (int n = 1; n <= m_set.count() && drawn < kDrawnTogether; ++n) {
-        if (m_set.slot(n).id == 0 || !m_buttons.shown(n))
-            continue;
-        ids[size_t(drawn++)] = m_set.slot(n).id;
-        onlySlot = n;
+    // Every shown measure in its own colours, each up to its current image, so that
+    // navigation and animation show on all of them.
+    const GraphOptions options = readGraphOptions(m_appFolder);
+    const bool print = mode == DrawPrint;
+    std::array<int32_t, kMeasureButtonCount> ids{}, images{}, lines{}, tools{};
+    for (int n = 1; n <= kMeasureButtonCount; ++n) {
+        const size_t i = size_t(n - 1);
+        const MeasureSlot &s = m_set.slot(n);
+        const bool loaded = n <= m_set.count() && s.id != 0;
+        ids[i] = loaded ? s.id : 0;
+        images[i] = loaded ? s.currentImage : kAllImages;
+        lines[i] = loaded && m_buttons.shown(n)
+                       ? settingsColourValue(print ? options.printLine[i] : options.screenLine[i])
+                       : kNotDrawn;
+        tools[i] = settingsColourValue(print ? options.printTool[i] : options.screenTool[i]);
     }
-    const uint8_t reference = uint8_t(referenceKind());
-    if (drawn == 1) {
-        // One measure: drawn up to its current image, so navigation and animation show.
-        const MeasureSlot &s = m_set.slot(onlySlot);
-        VTDrawCG(s.id, s.currentImage, m_zoom.offsetX, m_zoom.offsetY, m_zoom.scale, reference,
-                 uint8_t(mode));
-    } else {
-        VTDrawMultiCG(ids.data(), m_set.slot(m_set.activeSlot()).id, m_zoom.offsetX, m_zoom.offsetY,
-                      m_zoom.scale, reference, uint8_t(mode));
-    }
+    VTDrawMultiCGColors(ids.data(), images.data(), lines.data(), tools.data(),
+                        m_set.slot(m_set.activeSlot()).id, m_zoom.offsetX, m_zoom.offsetY,
+                        m_zoom.scale, uint8_t(referenceKind()), uint8_t(mode));
     m_drawing->update();
 }
 

@@ -9,6 +9,7 @@
 #include "RecordedMeasures.h"
 
 #include "AnalysisPage.h"
+#include "GraphOptions.h"
 #include "MessageBoxes.h"
 #include "Norms.h"
 #include "TMesures.h"
@@ -267,6 +268,19 @@ protected:
         return ink;
     }
 
+    // Pixels of slot n's screen line colour in the drawing.
+    int slotPixels(const QImage &image, int n) const
+    {
+        const QRgb colour = clinical::readGraphOptions(qEnvironmentVariable("EQUORIX_HOME"))
+                                .screenLine[size_t(n - 1)]
+                                .rgb();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == colour;
+        return count;
+    }
+
     // The bounding box of the pixels that are neither grey nor white: the trajectories.
     static QRect colouredArea(const QImage &image)
     {
@@ -332,6 +346,17 @@ TEST_F(AnalysisPageTest, ParameterGridShowsTheLibraryValuesAgainstTheNorm)
 
     screenshot(*m_page, QStringLiteral("analysis_page"));
     EXPECT_GT(inkPixels(drawing()), 200) << "the statokinesigram is drawn";
+    // Each measure in its own colour. Measures 1 to 6 copy the two recordings of 7 and 8
+    // and lie under them; hiding measure 8 uncovers measure 6.
+    const QImage all = drawing();
+    EXPECT_GT(slotPixels(all, kSlots - 1), 0);
+    EXPECT_GT(slotPixels(all, kSlots), 0);
+    EXPECT_EQ(slotPixels(all, kSlots - 2), 0);
+    m_page->toggleMeasure(kSlots);
+    const QImage hidden = drawing();
+    EXPECT_EQ(slotPixels(hidden, kSlots), 0) << "a hidden measure is not drawn";
+    EXPECT_GT(slotPixels(hidden, kSlots - 2), 0);
+    m_page->toggleMeasure(kSlots);
     // The trajectories zoomed: a rectangle around their coloured pixels.
     const QRect traces = colouredArea(drawing()).adjusted(-30, -30, 30, 30);
     ASSERT_FALSE(traces.isEmpty());
@@ -466,9 +491,12 @@ TEST_F(AnalysisPageTest, ZoomRectangleAndReset)
 TEST_F(AnalysisPageTest, NavigationAndAnimation)
 {
     load(2);
+    const int wholeTrace = slotPixels(drawing(), 2);
     QTest::mouseClick(button(QStringLiteral("B_Ana_Prem_Img")), Qt::LeftButton);
     EXPECT_EQ(m_set->slot(1).currentImage, 1);
     EXPECT_EQ(m_set->slot(2).currentImage, 1);
+    EXPECT_LT(slotPixels(drawing(), 2), wholeTrace / 4)
+        << "every measure is drawn up to its current image";
     QTest::mouseClick(button(QStringLiteral("B_Ana_Img_Prec")), Qt::LeftButton);
     EXPECT_EQ(m_set->slot(2).currentImage, m_set->slot(2).imageCount);
     QTest::mouseClick(button(QStringLiteral("B_Ana_Img_Suiv")), Qt::LeftButton);
