@@ -70,8 +70,11 @@ protected:
         ini.close();
         m_set = std::make_unique<TMesures>(vt::test::ClinicalBed::db().db());
         m_set->setReferenceKind(0);
-        ASSERT_EQ(m_set->load(s_patient.measures), kSlots);
+        // As in the main window, the form exists before measures are loaded: it gives the
+        // library its spectrum options, which the peaks computed at loading follow.
         m_form = std::make_unique<TfmGraph>(*m_set, app);
+        ASSERT_EQ(m_set->load(s_patient.measures), kSlots);
+        m_form->measuresChanged();
         m_form->resize(1400, 900);
         m_form->show();
         m_form->showOnPage();
