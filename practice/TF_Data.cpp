@@ -474,19 +474,18 @@ StartResult startDatabase(const QString &appFolder, const VersionCheck &check)
         messages::error(result.failure);
         return result;
     }
-    // 3. The alias: (re)defined at every start, or read.
-    QString folder;
-    if (result.settings.createAlias) {
+    // 3. The alias: (re)defined at every start, or read. A name that stands for the
+    // practice's server is never moved back to local files, where this workstation's
+    // records would be lost to the others.
+    QString folder = readAlias(appFolder, QStringLiteral("EQUORIX"));
+    if (result.settings.createAlias && !vt::storage::isServerAddress(folder)) {
         folder = vt::platform::findFileNoCase(appFolder, QStringLiteral("DATA"));
         QDir().mkpath(folder);
         writeAlias(appFolder, QStringLiteral("EQUORIX"), folder);
-    } else {
-        folder = readAlias(appFolder, QStringLiteral("EQUORIX"));
-        if (folder.isEmpty()) {
-            result.failure = versionCheckMessage(-1);
-            messages::error(result.failure);
-            return result;
-        }
+    } else if (folder.isEmpty()) {
+        result.failure = versionCheckMessage(-1);
+        messages::error(result.failure);
+        return result;
     }
     // 4. Equora copies the assessment lists of a newly chosen language once.
     if (isEquora() && result.settings.changeLanguage) {

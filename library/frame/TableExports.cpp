@@ -58,10 +58,17 @@ bool ensureLoaded(int32_t id)
 }
 
 // The recreate path: the name is registered anew on <app>/DATA, whose database gets the
-// library's tables when they are missing.
+// library's tables when they are missing. A name that stands for a server database is kept
+// as it is: the practice's workstations share that database, and moving the name to local
+// files would send this workstation's records where the others never see them.
 bool recreateAlias(const QString &name, QString *folder)
 {
     auto &st = state();
+    const auto registered = storage::AliasRegistry(st.programDir).folder(name);
+    if (registered && storage::isServerAddress(*registered)) {
+        *folder = *registered;
+        return true;
+    }
     QString dataFolder = st.appFile(QStringLiteral("DATA"));
     QDir().mkpath(dataFolder);
     dataFolder = QDir(dataFolder).absolutePath();

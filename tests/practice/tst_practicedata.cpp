@@ -548,6 +548,29 @@ TEST_F(PracticeData, AdminCommandSetsOrCreatesAUserWithALoginTypablePassword)
               QStringLiteral("O\"BRIEN"));
 }
 
+// CreateAlias moves only a name that stands for a folder back to <app>/DATA: a workstation
+// whose name stands for the practice's server keeps writing there, and an unreachable
+// server stops the start instead of sending the records to local files.
+TEST_F(PracticeData, CreateAliasKeepsANameThatStandsForAServer)
+{
+    const QString address =
+        m_server ? m_server->address()
+                 : QStringLiteral("postgresql:///equorix?host=") + m_app.file(QStringLiteral("no"));
+    ASSERT_TRUE(writeAlias(m_app.path(), QStringLiteral("EQUORIX"), address));
+    const StartResult start = startDatabase(m_app.path(), [](const char *, bool createAlias, int) {
+        EXPECT_TRUE(createAlias);
+        return 0;
+    });
+    EXPECT_EQ(readAlias(m_app.path(), QStringLiteral("EQUORIX")), address);
+    if (m_server) {
+        ASSERT_NE(start.data, nullptr) << start.failure.toStdString();
+        EXPECT_EQ(start.data->database().driverName(), QStringLiteral("QPSQL"));
+    } else {
+        EXPECT_EQ(start.data, nullptr);
+        EXPECT_FALSE(start.failure.isEmpty());
+    }
+}
+
 class PracticeStart : public ::testing::Test
 {
 protected:

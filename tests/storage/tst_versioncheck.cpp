@@ -85,6 +85,18 @@ TEST_F(VersionCheckTest, RecreateKeepsAnExistingDataFolderAndOtherNames)
         << "the folder spelled Data is the DATA folder and keeps its rows";
 }
 
+// A workstation whose name stands for a server database stays on it at every start: only a
+// name that stands for a folder is moved to <app>/DATA, and no local database is made.
+TEST_F(VersionCheckTest, RecreateKeepsANameThatStandsForAServer)
+{
+    const QString address = "postgresql:///equorix?host=" + m_app.file("no-server");
+    ASSERT_TRUE(vt::storage::AliasRegistry(m_app.path()).setFolder("EQUORIX", address));
+    EXPECT_EQ(check("EQUORIX", true), -2) << "the server's tables are checked; it is down";
+    EXPECT_EQ(vt::storage::AliasRegistry(m_app.path()).folder("EQUORIX"), address);
+    EXPECT_FALSE(QFile::exists(m_app.file("DATA/equorix.sqlite")));
+    EXPECT_TRUE(logLines().contains("Alias path : " + address));
+}
+
 // A database written by a newer program is opened by nothing that writes: the check
 // refuses it, VTInit does not open its tables, and the recreate path leaves the newer
 // database of <app>/DATA at its version instead of stamping this build's over it.
