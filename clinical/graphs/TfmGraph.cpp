@@ -1,5 +1,6 @@
 #include "TfmGraph.h"
 
+#include "BandTables.h"
 #include "FormSupport.h"
 #include "SeriesWorkbook.h"
 #include "TMesures.h"
@@ -278,8 +279,7 @@ void TfmGraph::buildCharts()
             table->setItem(r, 0, new QTableWidgetItem(tx(kRowTitles[r - 1])));
         table->setItem(0, kTotalColumn,
                        new QTableWidgetItem(QCoreApplication::translate("TfmGraph", "Total")));
-        table->setFixedSize(kTableFirstColPx + (kBandColumns - 1) * kTableColPx + 2,
-                            kBandRows * kTableRowPx + 2);
+        fitTable(table);
         table->hide();
         m_energy[size_t(tag)] = table;
         m_views[size_t(tag)] = view;
@@ -1064,6 +1064,17 @@ void TfmGraph::clearEnergyTables()
                 delete t->takeItem(r, kTotalColumn);
         }
     }
+    fitEnergyTables();
+}
+
+void TfmGraph::fitEnergyTables()
+{
+    fitBandColumns(m_energy);
+    // Their width follows the bands shown: they stay in the top right corner of their chart.
+    for (size_t tag = 0; tag < m_energy.size(); ++tag) {
+        QTableWidget *t = m_energy[tag];
+        t->move(m_views[tag]->width() - t->width() - kTableInsetPx, kTableInsetPx);
+    }
 }
 
 void TfmGraph::fillEnergyTables(const SlotSeries &series, int slot)
@@ -1080,6 +1091,7 @@ void TfmGraph::fillEnergyTables(const SlotSeries &series, int slot)
             }
         }
     }
+    fitEnergyTables();
 }
 
 // ---- Overlays ------------------------------------------------------------------------------

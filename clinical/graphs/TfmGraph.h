@@ -177,6 +177,8 @@ private:
     void applyPen();
     void fillEnergyTables(const SlotSeries &series, int slot);
     void clearEnergyTables();
+    // Hides the unused band columns and puts the tables back in their charts' corner.
+    void fitEnergyTables();
     void recalculate(uint8_t reference);
     void spectrumOptionsChange();
     void referenceChange();

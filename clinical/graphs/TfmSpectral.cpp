@@ -1,5 +1,6 @@
 #include "TfmSpectral.h"
 
+#include "BandTables.h"
 #include "SpectralBands.h"
 #include "TMesures.h"
 #include "TfmGraph.h"
@@ -51,20 +52,6 @@ QString measureText(const MeasureSlot &s)
     return s.name + QStringLiteral(" - ") + s.examDate + QStringLiteral(" - ") + s.measureTime +
            QStringLiteral(" - ") + QString::number(s.durationMs / 1000.0) + QStringLiteral("s - ") +
            QString::number(s.frequencyHz) + QStringLiteral("Hz\r") + s.situationLabel;
-}
-
-// The table's size is that of its shown cells: the style may make rows taller than asked
-// (a row never gets lower than its font needs), a column widens to its longest text, and
-// hidden columns take no room.
-void fitTable(QTableWidget *t)
-{
-    for (int c = 0; c < t->columnCount(); ++c) {
-        const int asked = t->columnWidth(c);
-        t->resizeColumnToContents(c);
-        t->setColumnWidth(c, std::max(asked, t->columnWidth(c)));
-    }
-    const int frame = 2 * t->frameWidth();
-    t->setFixedSize(t->horizontalHeader()->length() + frame, t->verticalHeader()->length() + frame);
 }
 
 QTableWidget *newTable(int rows, int columns, QWidget *parent)
@@ -353,7 +340,7 @@ void SpectralWindow::clearPanel(int panel)
                 delete t->takeItem(0, c);
     }
     if (!m_peaks)
-        fitBandColumns(panel);
+        fitBandColumns(m_tables[size_t(panel - 1)]);
     m_stimu[size_t(panel - 1)]->clear();
     m_groups[size_t(panel - 1)]->setTitle(QString());
     m_shapes[size_t(panel - 1)]->hide();
@@ -379,24 +366,8 @@ void SpectralWindow::showEnergy(int slot, int panel)
                 if (!(r == 0 && c == kTotalColumn))
                     setCell(t, r, c, cells[size_t(r)][size_t(c)]);
     }
-    fitBandColumns(panel);
+    fitBandColumns(m_tables[size_t(panel - 1)]);
     panelTexts(slot, panel);
-}
-
-void SpectralWindow::fitBandColumns(int panel)
-{
-    // A band without energy in either axis (a bound of 0 leaves the fifth one unused) takes
-    // no column: the bands that hold energy stand next to the total.
-    const auto &tables = m_tables[size_t(panel - 1)];
-    for (int c = 1; c < kTotalColumn; ++c) {
-        const bool empty = std::all_of(tables.begin(), tables.end(), [c](const QTableWidget *t) {
-            return cell(t, 0, c).isEmpty();
-        });
-        for (QTableWidget *t : tables)
-            t->setColumnHidden(c, empty);
-    }
-    for (QTableWidget *t : tables)
-        fitTable(t);
 }
 
 void SpectralWindow::showPeaks(int slot, int panel)

@@ -56,7 +56,6 @@ private:
     void showPanel(int slot, int panel);
     void clearPanel(int panel);
     void showEnergy(int slot, int panel);
-    void fitBandColumns(int panel);
     void showPeaks(int slot, int panel);
     void panelTexts(int slot, int panel);
 

@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -200,6 +201,18 @@ TEST_F(GraphPage, TheSpectrumOfTheSinePeaksAtItsFrequency)
     EXPECT_EQ(biggestBand(tx), QStringLiteral("1 -> 2"));
     EXPECT_EQ(biggestBand(ty), QStringLiteral("0.5 -> 1"));
     EXPECT_EQ(tx->item(2, clinical::kTotalColumn)->text(), QStringLiteral("100"));
+    // The bands without a title take no column: the last one used stands next to the total,
+    // and the table stays whole inside its chart.
+    for (const QTableWidget *t : {tx, ty}) {
+        for (int c = 1; c < clinical::kTotalColumn; ++c) {
+            const QTableWidgetItem *title = t->item(0, c);
+            EXPECT_EQ(t->isColumnHidden(c), !title || title->text().isEmpty())
+                << t->objectName().toStdString() << " column " << c;
+        }
+        EXPECT_TRUE(t->isColumnHidden(clinical::kTotalColumn - 1));
+        EXPECT_EQ(t->width(), t->horizontalHeader()->length() + 2 * t->frameWidth());
+        EXPECT_LE(t->geometry().right(), t->parentWidget()->width());
+    }
     // "T" hides them.
     m_form->findChild<QCheckBox *>(QStringLiteral("cbTab"))->setChecked(false);
     EXPECT_FALSE(tx->isVisible());
