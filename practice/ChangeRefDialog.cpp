@@ -2,6 +2,7 @@
 
 #include "MessageBoxes.h"
 #include "PatientModel.h"
+#include "SqlWrites.h"
 #include "TF_Data.h"
 
 #include <QCoreApplication>
@@ -414,7 +415,7 @@ void TfmChangeRef::finishClick()
     const KindInfo &info = kKinds[int(m_kind)];
     QSqlDatabase db = m_data->database();
     QString error;
-    bool ok = db.transaction();
+    bool ok = beginTransaction(db, &error);
     if (ok) {
         QSqlQuery update(db);
         update.prepare(QLatin1String(info.update));
@@ -441,8 +442,10 @@ void TfmChangeRef::finishClick()
     } else if (error.isEmpty()) {
         error = db.lastError().text();
     }
-    if (!ok)
+    if (!ok) {
         db.rollback();
+        error = writeFailure(db, error);
+    }
 
     m_previous->setEnabled(false);
     m_cancel->setEnabled(false);

@@ -4,6 +4,7 @@
 #include "MessageBoxes.h"
 #include "PatientRules.h"
 #include "SqlDialect.h"
+#include "SqlWrites.h"
 #include "TF_Data.h"
 
 #include <QCoreApplication>
@@ -104,7 +105,7 @@ PatientModel::PostResult PatientModel::post(int row, const QDate &today)
     }
 
     QSqlDatabase db = database();
-    const bool submitted = db.transaction() && submitAll();
+    const bool submitted = beginTransaction(db) && submitAll();
     if (submitted && !storedOnce(input)) {
         // The write ran without error but its row is not there.
         db.rollback();
@@ -123,7 +124,7 @@ PatientModel::PostResult PatientModel::post(int row, const QDate &today)
                 "Patient existant ... Annuler les modifications et rechercher le patient !");
         } else {
             result.status = PostStatus::Failed;
-            result.message = err.text();
+            result.message = writeFailure(db, err.text());
         }
         return result;
     }
@@ -166,15 +167,13 @@ bool PatientModel::deleteRowFromTable(int row)
 bool PatientModel::removePatient(int row, QString *error)
 {
     QSqlDatabase db = database();
-    if (!db.transaction()) {
-        if (error)
-            *error = db.lastError().text();
+    if (!beginTransaction(db, error))
         return false;
-    }
     if (!removeRow(row) || !submitAll() || !db.commit()) {
-        if (error)
-            *error = m_cascadeError.isEmpty() ? lastError().text() : m_cascadeError;
+        const QString reason = m_cascadeError.isEmpty() ? lastError().text() : m_cascadeError;
         db.rollback();
+        if (error)
+            *error = writeFailure(db, reason);
         revertAll();
         return false;
     }

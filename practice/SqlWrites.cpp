@@ -1,5 +1,8 @@
 #include "SqlWrites.h"
 
+#include "Database.h"
+
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -7,24 +10,45 @@
 
 namespace practice {
 
+bool beginTransaction(QSqlDatabase &db, QString *error)
+{
+    if (db.transaction())
+        return true;
+    const QString reason = db.lastError().text();
+    // The server rolled back whatever the lost connection held: beginning anew is safe.
+    if (vt::storage::reconnectIfLost(db) && db.transaction())
+        return true;
+    if (error)
+        *error = reason.isEmpty() ? db.lastError().text() : reason;
+    return false;
+}
+
+QString writeFailure(const QSqlDatabase &db, const QString &reason)
+{
+    if (!vt::storage::connectionLost(db))
+        return reason;
+    return QCoreApplication::translate("SqlWrites",
+                                       "La connexion au serveur de la base de données a été "
+                                       "perdue : rien n'a été enregistré.") +
+           QLatin1Char('\n') + reason;
+}
+
 bool runInTransaction(QSqlDatabase &db, const std::function<bool(QString *)> &work, QString *error)
 {
-    if (!db.transaction()) {
-        if (error)
-            *error = db.lastError().text();
+    if (!beginTransaction(db, error))
         return false;
+    QString reason;
+    bool ok = work(&reason);
+    if (ok && !db.commit()) {
+        reason = db.lastError().text();
+        ok = false;
     }
-    if (!work(error)) {
-        db.rollback();
-        return false;
-    }
-    if (!db.commit()) {
-        if (error)
-            *error = db.lastError().text();
-        db.rollback();
-        return false;
-    }
-    return true;
+    if (ok)
+        return true;
+    db.rollback();
+    if (error)
+        *error = writeFailure(db, reason);
+    return false;
 }
 
 bool execOneRow(QSqlQuery &query, QString *error)

@@ -49,11 +49,8 @@ bool setUserPassword(QSqlDatabase &db, const QString &name, const QString &passw
             *error = QStringLiteral("password hashing failed");
         return false;
     }
-    if (!db.transaction()) {
-        if (error)
-            *error = db.lastError().text();
+    if (!beginTransaction(db, error))
         return false;
-    }
     QSqlQuery update(db);
     update.prepare(QStringLiteral("UPDATE Users SET PASS_WD=:pw WHERE NOM=:nom"));
     update.bindValue(QStringLiteral(":pw"), hash);
@@ -74,7 +71,7 @@ bool setUserPassword(QSqlDatabase &db, const QString &name, const QString &passw
     if (!ok) {
         db.rollback();
         if (error)
-            *error = failure;
+            *error = writeFailure(db, failure);
     }
     return ok;
 }

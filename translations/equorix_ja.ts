@@ -52,6 +52,13 @@
     </message>
 </context>
 <context>
+    <name>SqlWrites</name>
+    <message>
+        <source>La connexion au serveur de la base de données a été perdue : rien n&apos;a été enregistré.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TF_Data</name>
     <message>
         <source>Tables de la base de données absentes. Le logiciel ne peut être lancé.</source>

@@ -325,26 +325,34 @@ std::optional<QVariant> Connection::scalar(const QString &sql,
     return q.value(0);
 }
 
-bool Connection::reconnectIfLost() const
+bool connectionLost(const QSqlDatabase &db)
 {
-    QSqlDatabase database = db();
-    if (SqlDialect::of(database).engine() != SqlDialect::Engine::Postgres)
+    if (SqlDialect::of(db).engine() != SqlDialect::Engine::Postgres)
         return false;
-    {
-        QSqlQuery ping(database);
-        if (ping.exec(QStringLiteral("SELECT 1")))
-            return false;
-    }
+    QSqlQuery ping(db);
+    return !ping.exec(QStringLiteral("SELECT 1"));
+}
+
+bool reconnectIfLost(QSqlDatabase &db)
+{
+    if (!connectionLost(db))
+        return false;
     // The driver keeps host, user and password: opening again dials the server anew.
-    database.close();
-    if (!database.open())
+    db.close();
+    if (!db.open())
         return false;
-    for (const QString &sql : SqlDialect::of(database).connectionSettings(false, kBusyTimeoutMs)) {
-        QSqlQuery q(database);
+    for (const QString &sql : SqlDialect::of(db).connectionSettings(false, kBusyTimeoutMs)) {
+        QSqlQuery q(db);
         if (!q.exec(sql))
             return false;
     }
     return true;
+}
+
+bool Connection::reconnectIfLost() const
+{
+    QSqlDatabase database = db();
+    return storage::reconnectIfLost(database);
 }
 
 Transaction::Transaction(const Connection &connection) : m_db(connection.db())

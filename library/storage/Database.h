@@ -42,6 +42,14 @@ bool openNamedConnection(const QString &name, const QString &location, QString *
 // The table name to give a QSqlTableModel of db, which quotes it as it stands.
 QString modelTableName(const QSqlDatabase &db, const QString &table);
 
+// True when db is a server connection that no longer answers (server restarted, network
+// cut); false on SQLite and on a live connection.
+bool connectionLost(const QSqlDatabase &db);
+// Opens the lost server connection db again with the same settings; true when it did. The
+// server rolled back whatever transaction the lost connection was in. False on SQLite and
+// on a live connection. Statements prepared on db before must be prepared again.
+bool reconnectIfLost(QSqlDatabase &db);
+
 class Connection
 {
 public:

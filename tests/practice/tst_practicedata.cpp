@@ -8,9 +8,11 @@
 #include "PracticeSettings.h"
 #include "UserAccounts.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QThread>
 
 using namespace practice;
 using practice::test::PracticeFixture;
@@ -137,6 +139,60 @@ TEST_F(PracticeData, ExaminationAndMeasureCascades)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Examen"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Mesure WHERE FK_EXA=?", {p.exams.at(1)}), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Posturo"), 3);
+}
+
+// On the server: the workstation's connection lost in the middle of a cascade (here the
+// server ends it when the examination row is reached) keeps every row and tells the
+// operator why; the next writes open the connection again and go through.
+TEST_F(PracticeData, ServerConnectionLostInACascadeKeepsEveryRowAndIsOpenedAgain)
+{
+    if (!m_server)
+        GTEST_SKIP() << "a lost connection is the server's case (the _pg run)";
+    const EquoraPatient p = addEquoraPatient(QStringLiteral("DURAND"), 100);
+    vt::storage::Connection admin = connect();
+    admin.exec(QStringLiteral(
+        "CREATE FUNCTION cut_fn() RETURNS trigger AS $$ BEGIN "
+        "PERFORM pg_terminate_backend(pg_backend_pid()); RETURN OLD; END $$ LANGUAGE plpgsql"));
+    admin.exec(QStringLiteral("CREATE TRIGGER cut BEFORE DELETE ON Examen FOR EACH ROW "
+                              "EXECUTE FUNCTION cut_fn()"));
+    auto rows = [&](const char *table) {
+        return admin.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+            ->toInt();
+    };
+
+    QString error;
+    EXPECT_FALSE(m_data->deleteExamination(p.exams.at(1), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("La connexion au serveur de la base de données "
+                                                "a été perdue")))
+        << error.toStdString();
+    EXPECT_EQ(rows("Examen"), 2);
+    EXPECT_EQ(rows("Mesure"), 6);
+    EXPECT_EQ(rows("Posturo"), 6);
+
+    admin.exec(QStringLiteral("DROP TRIGGER cut ON Examen"));
+    EXPECT_TRUE(m_data->deleteExamination(p.exams.at(1), &error)) << error.toStdString();
+    EXPECT_EQ(rows("Examen"), 1);
+
+    // A patient posted through the patient page after a lost connection is stored.
+    const int pid = count("SELECT pg_backend_pid()");
+    admin.exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+    const QDeadlineTimer deadline(30000);
+    while (admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"),
+                        {pid})
+                   ->toInt()
+               > 0
+           && !deadline.hasExpired())
+        QThread::msleep(10);
+    PatientModel *model = m_data->patients();
+    const int row = model->newPatient();
+    model->setField(row, QStringLiteral("NOM"), QStringLiteral("MARTIN"));
+    model->setField(row, QStringLiteral("PRENOM"), QStringLiteral("Paul"));
+    model->setField(row, QStringLiteral("BIRTHDT"), QDate(1950, 2, 3));
+    model->setField(row, QStringLiteral("POINTURE"), QStringLiteral("42,0"));
+    model->setField(row, QStringLiteral("TAILLE"), QStringLiteral("175"));
+    const auto result = model->post(row);
+    EXPECT_EQ(result.status, PatientModel::PostStatus::Posted) << result.message.toStdString();
+    EXPECT_EQ(rows("Patient"), 2);
 }
 
 TEST_F(PracticeData, LudoraPatientCascadeRemovesTheRecordsOfEveryGame)
