@@ -613,6 +613,60 @@ TEST_F(BallGames, StopCancelsTheNextTargetsAppearance)
 
 // ---- Levels that do not hold together ------------------------------------------------
 
+TEST_F(BallGames, ALevelThatDoesNotFitItsGameShowsAnEmptyPlayfield)
+{
+    // A level each game plays, with the cross and the diagonals; then one whose text does
+    // not have the game's values at all, chosen in the level list; then no level.
+    const QString grid =
+        QStringLiteral("z1") + QString(QStringLiteral("xx")).repeated(kGridCells - 1);
+    const struct
+    {
+        int type;
+        QString playable;
+    } kGames[] = {
+        {kTypeClock, QStringLiteral("02010403050607080910111213141516;0;-1;0;-1;0;0;0;0;10;30;"
+                                    "10;30;0;4;60;255;0;32768")},
+        {kTypeTarget, grid + QStringLiteral(";0;-1;0;-1;0;0;10;30;10;1;30;255;0")},
+    };
+    for (const auto &g : kGames) {
+        SCOPED_TRACE(g.type);
+        addLevel(g.type, QStringLiteral("Jouable"), g.playable);
+        addLevel(g.type, QStringLiteral("Court"), QStringLiteral("abc;def"));
+        m_context.level = QStringLiteral("Jouable");
+        auto game = window(g.type);
+        game->show();
+        QCoreApplication::processEvents();
+        auto &chase = dynamic_cast<TfmBallChase &>(*game);
+        // Nothing but the playfield's colour: no ball, number, character, marker or line.
+        const auto playfieldEmpty = [&] {
+            const QImage field = game->playfield()->grab().toImage();
+            for (int y = 0; y < field.height(); ++y)
+                for (int x = 0; x < field.width(); ++x)
+                    if (field.pixelColor(x, y) != m_context.playfield)
+                        return false;
+            return chase.round() == nullptr;
+        };
+        ASSERT_NE(chase.round(), nullptr);
+        EXPECT_TRUE(chase.ballPicture(0)->isVisible());
+        EXPECT_FALSE(playfieldEmpty());
+
+        ASSERT_TRUE(game->selectLevel(QStringLiteral("Court")));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(chase.ballPicture(0)->isHidden());
+        EXPECT_TRUE(playfieldEmpty());
+
+        ASSERT_TRUE(game->selectLevel(QStringLiteral("Jouable")));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(playfieldEmpty());
+        for (const LevelRecord &level : game->levels())
+            ASSERT_TRUE(deleteLevel(db(), level.key));
+        game->refreshLevels();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(game->currentLevel(), nullptr);
+        EXPECT_TRUE(playfieldEmpty());
+    }
+}
+
 TEST_F(BallGames, LevelTextsThatDoNotHoldTogetherAreRefusedAndNeverCrashAGame)
 {
     const QString clock = QStringLiteral(

@@ -163,6 +163,8 @@ void TfmGame::reloadLevel()
     const LevelRecord *level = currentLevel();
     if (level && level->valid())
         loadLevel(*level);
+    else
+        clearLevel();
     m_playfield->update();
 }
 

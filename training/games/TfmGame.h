@@ -14,6 +14,7 @@
 //   - gives its type and level layout to the constructor and sets its objectName;
 //   - loadLevel(): places its pictures for the current playfield size (on show, on a level
 //     change, on a resize while idle, at each start);
+//   - clearLevel(): removes them when the level selected cannot be loaded, or none is;
 //   - onSample(): moves its objects for one fresh sample (mm) and calls endGame() when
 //     the game is won;
 //   - onSecond(): by default counts the elapsed seconds up in the score label and, in
@@ -119,6 +120,8 @@ public Q_SLOTS:
 
 protected:
     virtual void loadLevel(const LevelRecord &level) = 0;
+    // The playfield left empty: nothing of the level shown before stays on it.
+    virtual void clearLevel() {}
     // Why a level that fits the layout still cannot be played (values that do not hold
     // together, in French); empty when it can.
     virtual QString levelProblem(const LevelRecord &level) const;

@@ -97,7 +97,7 @@ QString TfmBallChase::levelProblem(const games::LevelRecord &level) const
     return readLevel(level.param, &settings, &why) ? QString() : why;
 }
 
-void TfmBallChase::loadLevel(const games::LevelRecord &level)
+void TfmBallChase::clearLevel()
 {
     m_round.reset();
     m_steered.reset();
@@ -107,8 +107,14 @@ void TfmBallChase::loadLevel(const games::LevelRecord &level)
     m_character->hide();
     for (QLabel *image : m_trail)
         image->hide();
-    // A level that cannot be played draws nothing of the level before it.
+    // No cross nor diagonals either.
     m_settings = ChaseSettings();
+}
+
+void TfmBallChase::loadLevel(const games::LevelRecord &level)
+{
+    // A level that cannot be played draws nothing of the level before it.
+    clearLevel();
     QString why;
     if (!readLevel(level.param, &m_settings, &why))
         return;

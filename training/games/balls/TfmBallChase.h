@@ -73,6 +73,7 @@ protected:
 
     QString levelProblem(const games::LevelRecord &level) const override;
     void loadLevel(const games::LevelRecord &level) override;
+    void clearLevel() override;
     void onSample(float xMm, float yMm) override;
     void drawPlayfield(QPainter &painter) override;
     bool levelHasSound() const override { return m_settings.sound; }
