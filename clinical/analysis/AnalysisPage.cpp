@@ -473,6 +473,7 @@ bool AnalysisPage::makeActive(int n)
     refresh();
     if (changed)
         Q_EMIT activeSlotChanged(n);
+    Q_EMIT measureMadeActive(n);
     return true;
 }
 

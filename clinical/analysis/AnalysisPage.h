@@ -115,6 +115,9 @@ public:
 Q_SIGNALS:
     // The active slot changed (made active here, or moved by a hide or an unload).
     void activeSlotChanged(int slot);
+    // A measure was made active by the user (a measure button, a graph legend or a comparison
+    // frame), even the one already active: its patient and examination become current.
+    void measureMadeActive(int slot);
     // Measures left the set (unload): the other pages update their buttons and frames.
     void measureSetChanged();
     // The animation started or stopped (its button on the comparison page follows), and

@@ -776,6 +776,8 @@ void TfmEquorixMain::createAnalysisPage()
     // The graph page's measure buttons, reference and filters follow the analysis page.
     m_analysisPage->setGraphForm(m_graphForm);
     connect(m_analysisPage, &AnalysisPage::activeSlotChanged, this, &TfmEquorixMain::updateTitle);
+    connect(m_analysisPage, &AnalysisPage::measureMadeActive, this,
+            &TfmEquorixMain::showMeasureRecords);
     connect(m_analysisPage, &AnalysisPage::measureSetChanged, this, [this] {
         m_comparePage->measuresChanged();
         updateTitle();
@@ -1216,6 +1218,19 @@ void TfmEquorixMain::refreshPatientDependents()
                        ? measures->record(0).value(QStringLiteral("PK_MES")).toInt()
                        : 0;
     refreshAcquisitionPage();
+}
+
+void TfmEquorixMain::showMeasureRecords(int slot)
+{
+    const MeasureSlot &s = m_measures->slot(slot);
+    // Records deleted since the load, or out of the patient list, are not searched further.
+    if (s.patientKey == 0 || m_data->patients()->rowOfKey(s.patientKey) < 0)
+        return;
+    if (s.patientKey != currentPatientKey())
+        showPatient(s.patientKey);
+    if (s.examKey != 0 && s.examKey != currentExaminationKey() &&
+        currentPatientKey() == s.patientKey)
+        showExamination(s.examKey);
 }
 
 void TfmEquorixMain::showExamination(int examKey)

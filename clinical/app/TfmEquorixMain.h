@@ -126,6 +126,8 @@ public:
     void showPatient(int patientKey);
     void showExamination(int examKey);
     void showMeasure(int measureKey);
+    // Makes the patient and the examination of a slot of the measure set the current ones.
+    void showMeasureRecords(int slot);
 
     // The protocol chosen in cbTypeAcq.
     const ProtocolRow &protocol() const { return m_protocol; }

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlError>
@@ -162,9 +163,21 @@ TEST_F(EquoraLoad, EachResultOpensItsPageAndAppendsTheChosenMeasures)
     EXPECT_EQ(compare->cell(0), 1);
     EXPECT_EQ(compare->cell(1), 2);
     EXPECT_EQ(compare->cell(2), 3);
+    // Making a measure active makes its patient and examination the current ones.
     QTest::mouseClick(compare->frameBox(1), Qt::LeftButton);
     EXPECT_EQ(window->measureSet().activeSlot(), 2);
     EXPECT_TRUE(window->findChild<QToolButton *>(QStringLiteral("B_Ana_2"))->isChecked());
+    EXPECT_EQ(window->currentPatientKey(), martin.patient);
+    EXPECT_EQ(window->currentExaminationKey(), martin.exam);
+    EXPECT_EQ(child<QLineEdit>(*window, QStringLiteral("T_NO"))->text(),
+              QString::number(martin.patient));
+    window->findChild<QToolButton *>(QStringLiteral("B_Ana_3"))->click();
+    EXPECT_EQ(window->currentPatientKey(), durand.patient);
+    EXPECT_EQ(window->currentExaminationKey(), durand.exam);
+    // Clicking the active measure again brings back its patient after browsing elsewhere.
+    window->showPatient(martin.patient);
+    window->findChild<QToolButton *>(QStringLiteral("B_Ana_3"))->click();
+    EXPECT_EQ(window->currentPatientKey(), durand.patient);
     // "Animer" of the page runs the analysis page's animation; a layout command stops it.
     auto *animate = compare->findChild<QToolButton *>(QStringLiteral("B_Comp_Anime"));
     auto *analysisAnimate = window->findChild<QToolButton *>(QStringLiteral("B_Ana_Anime"));
