@@ -9,6 +9,7 @@
 
 #include "InstanceGuard.h"
 #include "PatientModel.h"
+#include "TestSupport.h"
 
 #include <veltra.h>
 
@@ -17,6 +18,7 @@
 #include <QLocalServer>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace training;
@@ -257,6 +259,24 @@ TEST_F(LudoraMain, TheBackupAtCloseIsAConsistentCopyEverySaveFreqRuns)
         EXPECT_EQ(check.value(0).toInt(), 1);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("backup-check"));
+}
+
+// With the tables on a server, the backup at closing copies the workstation's own files of
+// <app>/DATA and reports them, never the address taken as a folder (which holds nothing).
+TEST(LudoraBackup, ServerTablesLeaveTheWorkstationFilesToCopy)
+{
+    QTemporaryDir app;
+    QTemporaryDir saves;
+    ASSERT_TRUE(QDir(app.path()).mkpath(QStringLiteral("DATA")));
+    QFile note(app.path() + QStringLiteral("/DATA/BilanParam.csv"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly) && note.write("bilan") == 5);
+    note.close();
+    const QString address = QStringLiteral("postgresql:///equorix?host=") + app.path();
+    const QString target = saves.path() + QStringLiteral("/data.sav");
+    EXPECT_TRUE(backupAtClose(app.path(), address + QLatin1Char('/'), target));
+    EXPECT_EQ(vt::test::readFile(target + QStringLiteral("/BilanParam.csv")), "bilan");
+    EXPECT_EQ(QDir(app.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("DATA")});
 }
 
 } // namespace

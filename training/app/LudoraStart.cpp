@@ -10,6 +10,8 @@
 #include "TF_Data.h"
 #include "TtfCnil.h"
 
+#include "ServerAddress.h"
+
 #include <AppFolder.h>
 #include <IniFile.h>
 
@@ -222,6 +224,17 @@ bool backupDataFolder(const QString &dataFolder, const QString &target)
     return ok;
 }
 
+bool backupAtClose(const QString &appFolder, const QString &dataFolder,
+                   const QString &backupFolder)
+{
+    if (!vt::storage::isServerAddress(dataFolder))
+        return backupDataFolder(dataFolder, backupFolder);
+    qInfo("Ludora backup: the tables are on a server, which is backed up by its administrator;"
+          " the workstation's own data files are copied");
+    return backupDataFolder(vt::platform::findFileNoCase(appFolder, QStringLiteral("DATA")),
+                            backupFolder);
+}
+
 // ---- Start ----------------------------------------------------------------------------------
 
 LudoraStart::LudoraStart(const QString &runtimeFolder)
@@ -380,7 +393,7 @@ void LudoraStart::finish()
                        &wait));
         wait.show();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        made = backupDataFolder(m_data->dataFolder(), backupFolder(m_appFolder));
+        made = backupAtClose(m_appFolder, m_data->dataFolder(), backupFolder(m_appFolder));
     }
     // The run counter goes back to 0 only when a backup was made.
     practice::writePracticeSetting(m_appFolder, QStringLiteral("Options"),

@@ -67,6 +67,12 @@ public:
 // the databases through SQLite's own copy of a consistent state (VACUUM INTO), never as
 // files that another program may be writing. False when a file could not be copied.
 bool backupDataFolder(const QString &dataFolder, const QString &backupFolder);
+// The backup at closing: the files of dataFolder, as backupDataFolder copies them. When the
+// tables are on a server (dataFolder is its address), the server's administrator backs
+// the database up: the workstation's own files of <app>/DATA are copied instead, with a
+// note in the debug output.
+bool backupAtClose(const QString &appFolder, const QString &dataFolder,
+                   const QString &backupFolder);
 // The backup folder: [Options] SaveDir, else "equoraNv/data.sav" in the user's data folder.
 QString backupFolder(const QString &appFolder);
 
