@@ -611,6 +611,59 @@ TEST_F(BallGames, StopCancelsTheNextTargetsAppearance)
     expectNoMoreReads();
 }
 
+TEST_F(BallGames, PauseFreezesTheNextTargetsAppearance)
+{
+    // Two targets a second apart; the path stays on the first one.
+    constexpr int kDelayMs = 1000;
+    const QString grid =
+        QStringLiteral("z1") + QString(QStringLiteral("xx")).repeated(62) + QStringLiteral("z2");
+    addLevel(kTypeTarget, QStringLiteral("Deux"),
+             grid + QStringLiteral(";0;0;0;0;0;0;10;30;10;1;30;255;0"));
+    auto game = window(kTypeTarget);
+    game->show();
+    QCoreApplication::processEvents();
+    auto &target = dynamic_cast<TfmTarget &>(*game);
+    const QSize field = game->playfield()->size();
+    m_route->setStops({stopAt(targetRect(0, field, ballPixels(30)).center(), field, 1.0)});
+    auto *pause = child<QPushButton>(*game, QStringLiteral("B_Pause"));
+
+    // "Pause" as soon as target 1 is caught: the delay stops where it was.
+    Stepper pauser([&] {
+        if (!target.round() || target.round()->caught() < 1 || !target.appearanceWaiting())
+            return false;
+        pause->click();
+        return true;
+    });
+    click(*game, QStringLiteral("B_Lancer"));
+    ASSERT_EQ(game->state(), TfmGame::State::Paused);
+    const int left = target.appearanceRemainingMs();
+    EXPECT_GT(left, 0);
+    // Longer than the whole delay: still paused, target 2 does not show.
+    QTest::qWait(kDelayMs + kDelayMs / 2);
+    EXPECT_TRUE(target.ballPicture(1)->isHidden());
+    EXPECT_TRUE(target.appearanceWaiting());
+    EXPECT_EQ(target.appearanceRemainingMs(), left);
+
+    // "Pause" up: the rest of the delay runs, then target 2 shows.
+    bool resumedFromLeft = false;
+    const QDeadlineTimer deadline(kDeadlineMs);
+    Stepper stopper([&] {
+        if (!resumedFromLeft) {
+            resumedFromLeft = true;
+            EXPECT_LE(target.appearanceRemainingMs(), left);
+        }
+        if (target.ballPicture(1)->isHidden() && !deadline.hasExpired())
+            return false;
+        click(*game, QStringLiteral("B_Stop"));
+        return true;
+    });
+    pause->click();
+    EXPECT_EQ(game->state(), TfmGame::State::Idle);
+    EXPECT_FALSE(target.ballPicture(1)->isHidden());
+    EXPECT_FALSE(target.appearanceWaiting());
+    expectNoMoreReads();
+}
+
 // ---- Levels that do not hold together ------------------------------------------------
 
 TEST_F(BallGames, ALevelThatDoesNotFitItsGameShowsAnEmptyPlayfield)

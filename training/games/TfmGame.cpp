@@ -238,9 +238,11 @@ void TfmGame::B_PauseClick(bool down)
         m_feed->pause();
         m_timer->stop();
         setState(State::Paused);
+        pauseChanged(true);
     } else if (!down && m_state == State::Paused) {
         setState(State::Running);
         m_timer->start();
+        pauseChanged(false);
         runLoop();
     } else {
         // A click that does not fit the state leaves the button as the state says.

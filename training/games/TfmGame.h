@@ -20,6 +20,7 @@
 //   - onSecond(): by default counts the elapsed seconds up in the score label and, in
 //     scenario mode, the step's seconds down (countScenarioDown()); games that count
 //     their own duration override it;
+//   - pauseChanged(): holds, then resumes, the game's own timers with "Pause";
 //   - scoreText(): the SCORE of the record, by default the elapsed seconds;
 //   - drawPlayfield(): what it paints under its pictures (crosses, grids).
 //
@@ -127,6 +128,9 @@ protected:
     virtual QString levelProblem(const LevelRecord &level) const;
     virtual void onSample(float xMm, float yMm) = 0;
     virtual void onSecond();
+    // "Pause" went down (true) or up (false): a game's own delays stop where they are and
+    // go on from there.
+    virtual void pauseChanged(bool paused) { Q_UNUSED(paused); }
     virtual QString scoreText() const;
     virtual void drawPlayfield(QPainter &painter);
     // Whether the level plays sounds ("Config\Ballmissed.wav" at its end).

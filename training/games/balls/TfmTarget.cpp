@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 
 namespace training::balls {
@@ -47,12 +48,40 @@ TfmTarget::TfmTarget(const games::GameContext &context, QWidget *parent)
     connect(m_appearance, &QTimer::timeout, this, &TfmTarget::showNextTarget);
     // A stopped game shows no more targets.
     if (auto *stop = findChild<QPushButton *>(QStringLiteral("B_Stop")))
-        connect(stop, &QPushButton::clicked, m_appearance, &QTimer::stop);
+        connect(stop, &QPushButton::clicked, this, &TfmTarget::cancelAppearance);
 }
 
 bool TfmTarget::appearanceWaiting() const
 {
-    return m_appearance->isActive();
+    return appearanceRemainingMs() >= 0;
+}
+
+int TfmTarget::appearanceRemainingMs() const
+{
+    return m_heldMs >= 0 ? m_heldMs : m_appearance->remainingTime();
+}
+
+void TfmTarget::pauseChanged(bool paused)
+{
+    if (paused && m_appearance->isActive()) {
+        m_heldMs = std::max(0, m_appearance->remainingTime());
+        m_appearance->stop();
+    } else if (!paused && m_heldMs >= 0) {
+        m_appearance->start(m_heldMs);
+        m_heldMs = -1;
+    }
+}
+
+void TfmTarget::cancelAppearance()
+{
+    m_appearance->stop();
+    m_heldMs = -1;
+}
+
+void TfmTarget::clearLevel()
+{
+    cancelAppearance();
+    TfmBallChase::clearLevel();
 }
 
 bool TfmTarget::readLevel(const QString &param, ChaseSettings *settings, QString *why) const
@@ -78,7 +107,7 @@ bool TfmTarget::readLevel(const QString &param, ChaseSettings *settings, QString
 
 ChaseRound TfmTarget::placeBalls(const QString &param, QSize field)
 {
-    m_appearance->stop();
+    cancelAppearance();
     m_level = *parseTargetLevel(param);
     const int ballPx = ballPixels(m_level.ballSize);
     const std::vector<int> cells = targetCells(m_level);

@@ -20,21 +20,28 @@ class TfmTarget : public TfmBallChase
 public:
     explicit TfmTarget(const games::GameContext &context, QWidget *parent = nullptr);
 
-    // True while a target waits for its delay before it shows.
+    // True while a target waits for its delay before it shows (paused or not).
     bool appearanceWaiting() const;
+    // What is left of that delay (ms), held while the game is paused; -1 when none waits.
+    int appearanceRemainingMs() const;
 
 protected:
     bool readLevel(const QString &param, ChaseSettings *settings, QString *why) const override;
     ChaseRound placeBalls(const QString &param, QSize field) override;
     void onCaught(int number) override;
     void onReturned() override;
+    void pauseChanged(bool paused) override;
+    void clearLevel() override;
 
 private:
     void scheduleNextTarget();
     void showNextTarget();
+    void cancelAppearance();
 
     TargetLevel m_level;
     QTimer *m_appearance;
+    // What was left of the appearance delay when "Pause" went down (ms); -1 when none.
+    int m_heldMs = -1;
 };
 
 } // namespace training::balls
