@@ -489,7 +489,11 @@ StartResult startDatabase(const QString &appFolder, const VersionCheck &check)
     }
     // 4. Equora copies the assessment lists of a newly chosen language once.
     if (isEquora() && result.settings.changeLanguage) {
-        copyAssessmentLists(folder, result.settings.language);
+        // With the tables on a server, the files stay in the workstation's own folder.
+        const QString files = vt::storage::isServerAddress(folder)
+                                  ? vt::platform::findFileNoCase(appFolder, QStringLiteral("DATA"))
+                                  : folder;
+        copyAssessmentLists(files, result.settings.language);
         writePracticeSetting(appFolder, QStringLiteral("Main"), QStringLiteral("ChangeLanguage"),
                              QStringLiteral("0"));
     }

@@ -613,11 +613,15 @@ TEST_F(PracticeData, CreateAliasKeepsANameThatStandsForAServer)
         m_server ? m_server->address()
                  : QStringLiteral("postgresql:///equorix?host=") + m_app.file(QStringLiteral("no"));
     ASSERT_TRUE(writeAlias(m_app.path(), QStringLiteral("EQUORIX"), address));
+    m_app.write(QStringLiteral("Equorix.INI"), "[Main]\nLanguage=16\nChangeLanguage=true\n");
+    m_app.write(QStringLiteral("DATA/BilanParamIT/BilanParam.csv"), "italiano");
     const StartResult start = startDatabase(m_app.path(), [](const char *, bool createAlias, int) {
         EXPECT_TRUE(createAlias);
         return 0;
     });
     EXPECT_EQ(readAlias(m_app.path(), QStringLiteral("EQUORIX")), address);
+    // The assessment lists of a newly chosen language are the workstation's own files.
+    EXPECT_EQ(vt::test::readFile(m_app.file(QStringLiteral("DATA/BilanParam.csv"))), "italiano");
     if (m_server) {
         ASSERT_NE(start.data, nullptr) << start.failure.toStdString();
         EXPECT_EQ(start.data->database().driverName(), QStringLiteral("QPSQL"));
