@@ -1,15 +1,18 @@
 // Ludora's exercise page, offscreen, over the main window on the simulated force plate:
 // the game buttons and 3D menus, the records grid and the progression chart, "Supprimer",
-// "Paramètres" and "Lancer" (local games through their openers, the 3D exercises through
-// "Paramètres 3D" and the stand-in 3D program), and the patient search dialog with the
-// patient's game records.
+// "Paramètres" and "Lancer" (local games through their openers and through the windows
+// the games registered, the 3D exercises through "Paramètres 3D" and the stand-in 3D
+// program), and the patient search dialog with the patient's game records.
 #include "LudoraFixture.h"
 
+#include "BallGames.h"
 #include "ExercisePage.h"
 #include "GameCatalogue.h"
 #include "GameRecords.h"
 #include "LoadGameRecords.h"
 #include "PatientModel.h"
+#include "TfmGame.h"
+#include "TfmGameParam.h"
 #include "TfmLoad.h"
 #include "TfmParam3D.h"
 
@@ -17,7 +20,9 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QValueAxis>
 
@@ -38,6 +43,7 @@ protected:
     {
         TfmParam3D::setRunner(nullptr);
         practice::TfmLoad::setRunner(nullptr);
+        games::clearGameRegistry();
         LudoraFixture::TearDown();
     }
 
@@ -300,6 +306,75 @@ TEST_F(ExercisePageTest, ParametersAndLaunchOfALocalGame)
     EXPECT_EQ(column(*page, ExercisePage::ColumnScore), (QStringList{"30", "45", "41"}));
     EXPECT_EQ(page->selectedRow(), 2);
     EXPECT_EQ(points(page->chart()), (QList<QPointF>{{1, 45}, {2, 41}}));
+}
+
+TEST_F(ExercisePageTest, TheRegisteredEditorAndGameWindowOpenAndShareTheLevels)
+{
+    // The games register their windows and editors at the program's start.
+    balls::registerBallGames();
+    startPlate();
+    m_window = startWindow();
+    ASSERT_NE(m_window, nullptr);
+    const int patient = addPatient(QStringLiteral("MARTIN"), QStringLiteral("Léa"));
+    const QString level = QStringLiteral("INSERT INTO ParamJeu (TYPE, PARAM, FICHIER, NIVEAU) "
+                                         "VALUES (1, '02010403050607080910111213141516;0;0;0;0;"
+                                         "0;0;0;0;10;30;10;30;0;4;60;255;0;32768', '', '%1')");
+    value(level.arg(QStringLiteral("Lent")));
+    m_window->show();
+    choosePatient(patient);
+    ASSERT_TRUE(m_window->changePage(TfmLudorixMain::PageExos));
+    child<QToolButton>(*m_window, QStringLiteral("B_Clock"))->click();
+    auto *param = child<QToolButton>(*m_window, QStringLiteral("B_Exos_Param"));
+    ASSERT_TRUE(m_window->exercisePage()->launchButton()->isEnabled());
+    // The modal dialog on top, as the page opened it; one of another name is closed.
+    const auto modal = [](const char *name) -> QWidget * {
+        QWidget *top = QApplication::activeModalWidget();
+        EXPECT_NE(top, nullptr) << name;
+        if (!top)
+            return nullptr;
+        EXPECT_EQ(top->objectName(), QLatin1String(name));
+        if (top->objectName() == QLatin1String(name))
+            return top;
+        top->close();
+        return nullptr;
+    };
+
+    // "Paramètres": the level editor of "Poursuite de Balles", closed by its close box.
+    bool edited = false;
+    QTimer::singleShot(0, m_window, [&] {
+        auto *editor = qobject_cast<games::TfmGameParam *>(modal("fmClockParam"));
+        if (!editor)
+            return;
+        EXPECT_EQ(editor->levels().size(), 1u);
+        edited = editor->close();
+    });
+    param->click();
+    EXPECT_TRUE(edited);
+
+    // "Lancer": its game window. A level added in the editor opened meanwhile is in the
+    // window's list once the editor closes; "&Quitter" closes the window.
+    size_t levelsAfterEdit = 0;
+    QTimer::singleShot(0, m_window, [&] {
+        auto *game = qobject_cast<games::TfmGame *>(modal("fmClock"));
+        if (!game)
+            return;
+        EXPECT_EQ(game->currentLevel() ? game->currentLevel()->name : QString(),
+                  QStringLiteral("Lent"));
+        QTimer::singleShot(0, m_window, [&] {
+            if (QWidget *editor = modal("fmClockParam")) {
+                value(level.arg(QStringLiteral("Rapide")));
+                editor->close();
+            }
+        });
+        param->click();
+        levelsAfterEdit = game->levels().size();
+        child<QPushButton>(*game, QStringLiteral("B_Quitter"))->click();
+    });
+    m_window->exercisePage()->launchButton()->click();
+    EXPECT_EQ(levelsAfterEdit, 2u);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(takeShown().isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Jeu")).toInt(), 0);
 }
 
 TEST_F(ExercisePageTest, A3DExerciseNeedsTheLimitsThenStoresTheProgramsScore)

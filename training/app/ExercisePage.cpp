@@ -69,8 +69,9 @@ constexpr Menu3DButton kMenuButtons[] = {
 };
 
 // Opens a registered game window or level editor modally; nothing for a game that has
-// not registered one.
-void openRegistered(int type, const games::GameContext &context, bool editor, QWidget *parent)
+// not registered one. openGame: the game window open meanwhile, kept up to date.
+void openRegistered(int type, const games::GameContext &context, bool editor, QWidget *parent,
+                    QPointer<QDialog> &openGame)
 {
 #ifdef LUDORA_HAS_GAME_WINDOWS
     const games::GameFactories *factories = games::gameFactories(type);
@@ -78,18 +79,29 @@ void openRegistered(int type, const games::GameContext &context, bool editor, QW
         return;
     if (editor && factories->editor) {
         std::unique_ptr<games::TfmGameParam> dialog(factories->editor(context, parent));
-        if (dialog)
-            dialog->exec();
+        if (!dialog)
+            return;
+        // The open window of the same game lists the levels as the editor leaves them.
+        auto *game = qobject_cast<games::TfmGame *>(openGame.data());
+        if (game && game->gameType() == type)
+            QObject::connect(dialog.get(), &games::TfmGameParam::levelsChanged, game,
+                             &games::TfmGame::refreshLevels);
+        dialog->exec();
     } else if (!editor && factories->window) {
         std::unique_ptr<games::TfmGame> dialog(factories->window(context, parent));
-        if (dialog)
-            dialog->exec();
+        if (!dialog)
+            return;
+        const QPointer<QDialog> before = openGame;
+        openGame = dialog.get();
+        dialog->exec();
+        openGame = before;
     }
 #else
     Q_UNUSED(type);
     Q_UNUSED(context);
     Q_UNUSED(editor);
     Q_UNUSED(parent);
+    Q_UNUSED(openGame);
 #endif
 }
 
@@ -103,10 +115,10 @@ ExercisePage::ExercisePage(Host host, QFrame *titleBar, QWidget *parent)
 {
     setObjectName(QStringLiteral("P_Exos"));
     m_openWindow = [this](int type, const games::GameContext &context) {
-        openRegistered(type, context, false, this);
+        openRegistered(type, context, false, this, m_openGame);
     };
     m_openEditor = [this](int type, const games::GameContext &context) {
-        openRegistered(type, context, true, this);
+        openRegistered(type, context, true, this, m_openGame);
     };
     m_param3D = new TfmParam3D(
         m_host.appFolder,

@@ -6,7 +6,8 @@
 // record's level.
 //
 // The game windows and level editors are those the games registered in the catalogue;
-// the page opens them modally through openers that tests may replace.
+// the page opens them modally through openers that tests may replace. A level editor
+// opened while a window of its game is open hands that window its levels when it closes.
 //
 // Ownership: the main window owns the page; the data module is the main window's and
 // outlives it.
@@ -17,6 +18,7 @@
 #include "ProgressHistory.h"
 #include "TfmParam3D.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -28,6 +30,7 @@ class QChart;
 class QChartView;
 QT_END_NAMESPACE
 class QButtonGroup;
+class QDialog;
 class QFrame;
 class QLabel;
 class QStandardItemModel;
@@ -119,6 +122,8 @@ private:
     HistoryPlan m_plan;
     Opener m_openWindow;
     Opener m_openEditor;
+    // The game window the page opened and that is still open; null when none.
+    QPointer<QDialog> m_openGame;
 
     QLabel *m_title = nullptr;
     QButtonGroup *m_games = nullptr;
