@@ -1,6 +1,7 @@
 #include "TfmGraph.h"
 
 #include "BandTables.h"
+#include "BodySilhouettes.h"
 #include "FormSupport.h"
 #include "SeriesWorkbook.h"
 #include "TMesures.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -229,6 +231,7 @@ void TfmGraph::buildCharts()
         font.setBold(true);
         chart->setTitleFont(font);
         view->setChart(chart);
+        m_chartBrush[size_t(tag)] = chart->backgroundBrush();
         auto *ax = new QValueAxis(chart);
         auto *ay = new QValueAxis(chart);
         auto *logX = new QLogValueAxis(chart);
@@ -456,8 +459,8 @@ void TfmGraph::buildControls()
     m_cbSquelette = new QCheckBox(tr("Squelette"), param);
     m_cbSquelette->setObjectName(QStringLiteral("cbSquelette"));
     // The silhouettes are pictures of the program folder; without them there is no choice.
-    const bool pictures = QFileInfo::exists(m_appFolder + QStringLiteral("/post_back.bmp")) &&
-                          QFileInfo::exists(m_appFolder + QStringLiteral("/post_side.bmp"));
+    m_silhouettes = {loadSilhouette(kBackSilhouetteFile), loadSilhouette(kSideSilhouetteFile)};
+    const bool pictures = !m_silhouettes[0].isNull() && !m_silhouettes[1].isNull();
     m_cbSquelette->setVisible(pictures);
     m_cbSquelette->setChecked(pictures && m_options.skeleton);
     m_cb3D = new QCheckBox(tr("3D"), param);
@@ -482,7 +485,10 @@ void TfmGraph::buildControls()
                 m_signal[size_t(tag)][size_t(n)]->setPointLabelsVisible(on);
     });
     connect(m_cb3D, &QCheckBox::toggled, this, [this](bool on) { m_options.view3D = on; });
-    connect(m_cbSquelette, &QCheckBox::toggled, this, [this](bool on) { m_options.skeleton = on; });
+    connect(m_cbSquelette, &QCheckBox::toggled, this, [this](bool on) {
+        m_options.skeleton = on;
+        applySilhouettes();
+    });
     left->addWidget(param);
     left->addStretch(1);
     body->addWidget(leftPanel);
@@ -838,8 +844,54 @@ void TfmGraph::drawCurrentKind(bool byUser)
     }
     setDisplayMode(m_displayMode);
     updateVisibility();
+    applySilhouettes();
     for (GraphChartView *v : m_views)
         v->viewport()->update();
+}
+
+void TfmGraph::setOrientation(int orientation)
+{
+    m_options.orientation = orientation == 1 ? 1 : 0;
+    measuresChanged();
+}
+
+QImage TfmGraph::loadSilhouette(const char *file) const
+{
+    // The application folder first, then the program's own folder where the build puts them.
+    for (const QString &folder : {m_appFolder, QCoreApplication::applicationDirPath()}) {
+        const QString path = QDir(folder).filePath(QLatin1String(file));
+        if (QFileInfo::exists(path))
+            return QImage(path);
+    }
+    return {};
+}
+
+void TfmGraph::applySilhouettes()
+{
+    const MeasureSlot &a = m_set.slot(m_set.activeSlot());
+    const bool on = m_cbSquelette->isVisible() && m_cbSquelette->isChecked() &&
+                    m_kind == int(GraphKind::Stabilogram) && m_options.orientation == 1 &&
+                    a.id != 0;
+    // The lateral chart stands behind the back view, the antero-posterior one the side view,
+    // each centred on the active measure's mean position (mm).
+    const std::array<float, 2> means{a.stabilo[kMeanX], a.stabilo[kMeanY]};
+    for (int tag = 0; tag < 2; ++tag) {
+        QChart *c = chart(tag);
+        if (!on) {
+            c->setBackgroundBrush(m_chartBrush[size_t(tag)]);
+            continue;
+        }
+        const QPointF p =
+            c->mapToPosition(QPointF(double(means[size_t(tag)]), 0.0), m_signal[size_t(tag)][1]);
+        const QImage back = silhouetteBackground(m_silhouettes[size_t(tag)],
+                                                 c->size().toSize(), p.x());
+        c->setBackgroundBrush(QBrush(QPixmap::fromImage(back)));
+    }
+}
+
+bool TfmGraph::silhouetteShown(int tag) const
+{
+    return chart(tag)->backgroundBrush().style() == Qt::TexturePattern;
 }
 
 void TfmGraph::applyPlan(int tag, const ChartPlan &plan)

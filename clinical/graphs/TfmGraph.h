@@ -14,7 +14,9 @@
 #include "GraphOptions.h"
 #include "SpectralBands.h"
 
+#include <QBrush>
 #include <QChartView>
+#include <QImage>
 #include <QWidget>
 
 #include <array>
@@ -133,6 +135,8 @@ public:
     // The band table of one spectrum for the options' bounds (Part of the energy tables).
     BandCells bandTableOf(int slot, const std::vector<float> &spectrum, double dfHz) const;
     const GraphOptions &options() const { return m_options; }
+    // The stabilograms' orientation of the options: 0 time across, 1 time downwards.
+    void setOrientation(int orientation);
     void reloadOptions();
     // The points of the slots as last drawn, per chart (tests and export).
     QLineSeries *signalSeries(int tag, int slot) const;
@@ -142,6 +146,8 @@ public:
     // The direction diagram's 37 points of a slot (kind 2), empty when not drawn.
     const QList<QPointF> &sectorPoints(int slot) const { return m_sector[size_t(slot)]; }
     GraphChartView *chartView(int tag) const { return m_views[size_t(tag)]; }
+    // True while the chart's background holds a body silhouette.
+    bool silhouetteShown(int tag) const;
     // The graph page's toolbar controls (cbTab, cbGraphCG, B_Graph_Zoom, B_FFT, B_Pics), for
     // the host to place in its toolbar.
     QWidget *toolbarControls() const { return m_toolbar; }
@@ -179,6 +185,9 @@ private:
     void clearEnergyTables();
     // Hides the unused band columns and puts the tables back in their charts' corner.
     void fitEnergyTables();
+    QImage loadSilhouette(const char *file) const;
+    // Puts the body silhouettes behind the stabilograms, or takes them away.
+    void applySilhouettes();
     void recalculate(uint8_t reference);
     void spectrumOptionsChange();
     void referenceChange();
@@ -232,6 +241,8 @@ private:
     QGroupBox *m_rgAbscisses = nullptr;
     QButtonGroup *m_abscissae = nullptr;
     QCheckBox *m_cbSquelette = nullptr;
+    std::array<QImage, 2> m_silhouettes; // seen from the back, from the side
+    std::array<QBrush, 2> m_chartBrush;  // the charts' own background
     QCheckBox *m_cb3D = nullptr;
     QSpinBox *m_sbWidth = nullptr;
     QCheckBox *m_cbLib = nullptr;

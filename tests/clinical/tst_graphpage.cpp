@@ -4,6 +4,7 @@
 // sine peaks at the sine's frequency, the analysis window shortens the series, the popup
 // lays the charts out, the series export opens in an independent reader with every value,
 // and the spectral windows show bands and peaks. Screenshots go to build/screenshots.
+#include "BodySilhouettes.h"
 #include "RecordedMeasures.h"
 
 #include "TMesures.h"
@@ -69,6 +70,7 @@ protected:
         ini.write("[Graphes]\r\nborne1=0.5\r\nborne2=1\r\nborne3=2\r\nborne4=0\r\n"
                   "Histo_YMin=-60\r\nHisto_YMax=60\r\nFFT_XAuto=1\r\nFFT_YAuto=1\r\n");
         ini.close();
+        ASSERT_TRUE(clinical::writeSilhouettes(app));
         m_set = std::make_unique<TMesures>(vt::test::ClinicalBed::db().db());
         m_set->setReferenceKind(0);
         // As in the main window, the form exists before measures are loaded: it gives the
@@ -136,6 +138,29 @@ TEST_F(GraphPage, EveryKindGivesEachMeasureTheSeriesOfItsKind)
     EXPECT_DOUBLE_EQ(position->max(), 35.0);
     EXPECT_EQ(m_form->chart(0)->axes(Qt::Horizontal).at(0)->titleText(),
               QStringLiteral("Temps (s)"));
+
+    // The body silhouettes stand behind the stabilograms drawn downwards in time, and only
+    // there.
+    auto *skeleton = m_form->findChild<QCheckBox *>(QStringLiteral("cbSquelette"));
+    EXPECT_TRUE(skeleton->isVisible());
+    EXPECT_FALSE(skeleton->isEnabled());
+    EXPECT_FALSE(m_form->silhouetteShown(0));
+    m_form->setOrientation(1);
+    EXPECT_TRUE(skeleton->isEnabled());
+    ASSERT_TRUE(skeleton->isChecked());
+    EXPECT_TRUE(m_form->silhouetteShown(0));
+    EXPECT_TRUE(m_form->silhouetteShown(1));
+    EXPECT_EQ(m_form->chart(0)->backgroundBrush().texture().size(),
+              m_form->chart(0)->size().toSize());
+    screenshot(*m_form, QStringLiteral("graph_silhouette"));
+    skeleton->setChecked(false);
+    EXPECT_FALSE(m_form->silhouetteShown(0));
+    skeleton->setChecked(true);
+    m_form->chooseKind(1);
+    EXPECT_FALSE(m_form->silhouetteShown(1));
+    m_form->chooseKind(0);
+    m_form->setOrientation(0);
+    EXPECT_FALSE(m_form->silhouetteShown(0));
 
     // "Avec CG" overlays the centre of gravity without its first and last 3 s.
     m_form->findChild<QCheckBox *>(QStringLiteral("cbGraphCG"))->setChecked(true);
